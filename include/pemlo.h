@@ -285,6 +285,583 @@ PM_API double PMgetTic(void);
  * text into pachText (either may be NULL). */
 PM_API int PMgetLibArch(char *pachText, char *pchCode);
 
+/* ------------------------------------------------------------------------ */
+/* Environments                                                              */
+/* ------------------------------------------------------------------------ */
+
+/* Log function of an environment: receives every environment log line. */
+typedef void (*PMenvLogFunc)(pPMenv pEnv, const char *szLine, void *pUserData);
+/* Exit function of an environment, handed to an installed outside solver. */
+typedef void (*PMenvExitFunc)(pPMenv pEnv, const char *szMessage, int nErrorCode,
+                              void *pUserData);
+/* Log function of a model. */
+typedef void (*PMmodelLogFunc)(pPMmodel pModel, const char *szLine, void *pUserData);
+
+/* Flag of PMcreateEnvProdCodeMask: do not load the technical-analysis library. */
+#define PM_ENVFLAG_NO_ZEFTA 0x80000
+
+/* Creates an environment; the error code goes to *pnErrorcode (0 on
+ * success). szText is accepted and not used. */
+PM_API pPMenv PMcreateEnv(int *pnErrorcode, const char *szText);
+PM_API pPMenv PMcreateEnvProdCode(int *pnErrorcode, const char *szText, const char *szCode,
+                                  int *pnCode);
+PM_API pPMenv PMcreateEnvProdCodeMask(int *pnErrorcode, const char *szText, const char *szCode,
+                                      int *pnCode, int nFlags);
+/* Deletes the environment with its models; sets *pEnv to NULL. */
+PM_API int PMdeleteEnv(pPMenv *pEnv);
+PM_API int PMsetEnvExitFunc(pPMenv pEnv, PMenvExitFunc pfExit, void *pUserData);
+/* First model of the environment that has a log function, or NULL. */
+PM_API pPMmodel PMgetEnvLogModel(pPMenv pEnv);
+/* Environment handle of the technical-analysis library, or NULL. */
+PM_API void *PMgetZeftaEnv(pPMenv pEnv);
+/* Copies the compiler information (one line, or six with nVerbose) into
+ * szBuffer, which holds 2048 characters; returns szBuffer (NULL for NULL
+ * arguments). */
+PM_API char *PMgetCComInfo(pPMenv pEnv, char *szBuffer, int nVerbose);
+
+/* Environment log line (level 0 prints nothing; 8 reaches standard output
+ * when no log function takes it). Returns the length of the text. */
+PM_API int PMlogenv(pPMenv pEnv, int nLevel, const char *szFormat, ...);
+
+/* ------------------------------------------------------------------------ */
+/* Outside libraries                                                         */
+/* ------------------------------------------------------------------------ */
+
+/* Records the file name of an outside library type (NULL, empty or a name
+ * starting with a blank: the platform default) and loads it. */
+PM_API int PMsetXSolverLibrary(pPMenv pEnv, int nType, const char *szLibrary);
+/* File name of the loaded Gurobi (2, 4), CONOPT (10) or HiGHS (14, 16)
+ * library; szLibrary holds 255 characters. */
+PM_API int PMgetXSolverLibrary(pPMenv pEnv, int nType, char *szLibrary);
+/* Platform default file name of a library type; szLibrary holds 255 characters. */
+PM_API int PMgetPlatformSpecificDllName(int nType, char *szLibrary);
+PM_API int PMgetXSolverVersion(pPMenv pEnv, int nType, int *pnMajor, int *pnMinor,
+                               int *pnTechnical);
+
+/* ------------------------------------------------------------------------ */
+/* Models                                                                    */
+/* ------------------------------------------------------------------------ */
+
+PM_API pPMmodel PMcreateModel(pPMenv pEnv, int *pnErrorcode);
+/* Deletes the model; sets *pModel to NULL (0 also for a NULL model). */
+PM_API int PMdeleteModel(pPMmodel *pModel);
+
+/* ------------------------------------------------------------------------ */
+/* Parameters                                                                */
+/* ------------------------------------------------------------------------ */
+
+#define PM_INT_PARAMETER_TYPE 4
+#define PM_DOUBLE_PARAMETER_TYPE 8
+#define PM_PARCLASS_TUNPAR 0x4
+#define PM_PARCLASS_ENV 0x400
+
+PM_API int PMsetModelIntParameter(pPMmodel pModel, int nParameter, int nValue);
+PM_API int PMsetModelDouParameter(pPMmodel pModel, int nParameter, double dValue);
+PM_API int PMgetModelIntParameter(pPMmodel pModel, int nParameter, int *pnValue);
+PM_API int PMgetModelDouParameter(pPMmodel pModel, int nParameter, double *pdValue);
+PM_API int PMsetEnvIntParameter(pPMenv pEnv, int nParameter, int nValue);
+PM_API int PMsetEnvDouParameter(pPMenv pEnv, int nParameter, double dValue);
+PM_API int PMgetEnvIntParameter(pPMenv pEnv, int nParameter, int *pnValue);
+PM_API int PMgetEnvDouParameter(pPMenv pEnv, int nParameter, double *pdValue);
+/* Untyped forms for the fixed-block parameters: pvValue points to an int for
+ * a PM_IPARAM_* id and to a double for a PM_DPARAM_* id. */
+PM_API int PMsetModelParameter(pPMmodel pModel, int nParameter, void *pvValue);
+PM_API int PMgetModelParameter(pPMmodel pModel, int nParameter, void *pvValue);
+PM_API int PMsetEnvParameter(pPMenv pEnv, int nParameter, void *pvValue);
+PM_API int PMgetEnvParameter(pPMenv pEnv, int nParameter, void *pvValue);
+/* Valid range of a parameter; either output may be NULL. */
+PM_API int PMgetIntParameterRange(pPMmodel pModel, int nParameter, int *pnMin, int *pnMax);
+PM_API int PMgetDouParameterRange(pPMmodel pModel, int nParameter, double *pdMin,
+                                  double *pdMax);
+/* Stochastic parameters (ids 6600 to 6649): pvValue points to an int, a
+ * double or a text (PM_SPARAM_*, at most 255 characters) by the id. */
+PM_API int PMsetModelStocParameter(pPMmodel pModel, int nParameter, void *pvValue);
+PM_API int PMgetModelStocParameter(pPMmodel pModel, int nParameter, void *pvValue);
+PM_API int PMsetEnvStocParameter(pPMenv pEnv, int nParameter, void *pvValue);
+PM_API int PMgetEnvStocParameter(pPMenv pEnv, int nParameter, void *pvValue);
+PM_API int PMsetModelStocDouParameter(pPMmodel pModel, int nParameter, double dValue);
+PM_API int PMsetModelStocIntParameter(pPMmodel pModel, int nParameter, int nValue);
+PM_API int PMgetModelStocDouParameter(pPMmodel pModel, int nParameter, double *pdValue);
+PM_API int PMgetModelStocIntParameter(pPMmodel pModel, int nParameter, int *pnValue);
+
+/* One row of a parameter table (the library's own record). */
+struct PamItem;
+/* Reads the rows' parameters from a key file of "NAME = value" lines and
+ * sets them on the model or environment; nRows rows of paRows are read. */
+PM_API int PMloadModelParameter(pPMmodel pModel, const char *szFile, int nRows,
+                                const struct PamItem *paRows);
+PM_API int PMloadEnvParameter(pPMenv pEnv, const char *szFile, int nRows,
+                              const struct PamItem *paRows);
+/* Reference model whose equal values PMloadModelParameter does not report. */
+PM_API int PMsetParModel(pPMmodel pModel, pPMmodel pRefModel);
+
+/* Parameter ids. Regenerate after changing the catalogue with
+ *   PEMLO_UPDATE_PARAM_IDS=1 core_tests --gtest_filter=ParamHeader.*   */
+/* BEGIN PARAMETER IDS (generated from src/core/param_catalogue.inc) */
+#define PM_IPARAM_VER_MAJOR 990
+#define PM_IPARAM_VER_MINOR 991
+#define PM_IPARAM_VER_BUILD 992
+#define PM_IPARAM_VER_REVISION 993
+#define PM_IPARAM_VER_NUMBER 999
+#define PM_IPARAM_OBJSENSE 1022
+#define PM_DPARAM_CALLBACKFREQ 1023
+#define PM_DPARAM_OBJPRINTMUL 1024
+#define PM_IPARAM_CHECK_FOR_ERRORS 1025
+#define PM_IPARAM_ALLOW_CNTRLBREAK 1026
+#define PM_IPARAM_DECOMPOSITION_TYPE 1027
+#define PM_IPARAM_BARRIER_SOLVER 1033
+#define PM_IPARAM_MPS_OBJ_WRITESTYLE 1036
+#define PM_IPARAM_SOL_REPORT_STYLE 1038
+#define PM_IPARAM_INSTRUCT_LOADTYPE 1039
+#define PM_IPARAM_STRING_LENLMT 1042
+#define PM_IPARAM_USE_NAMEDATA 1043
+#define PM_IPARAM_COPY_MODE 1046
+#define PM_IPARAM_SBD_NUM_THREADS 1047
+#define PM_IPARAM_NUM_THREADS 1048
+#define PM_IPARAM_MULTITHREAD_MODE 1049
+#define PM_IPARAM_FIND_BLOCK 1050
+#define PM_IPARAM_PROFILER_LEVEL 1051
+#define PM_IPARAM_INSTRUCT_READMODE 1052
+#define PM_IPARAM_INSTRUCT_SUBOUT 1053
+#define PM_IPARAM_SOLPOOL_LIM 1054
+#define PM_IPARAM_FIND_SYMMETRY_LEVEL 1055
+#define PM_IPARAM_FIND_SYMMETRY_PRINT_LEVEL 1056
+#define PM_IPARAM_TUNER_PRINT_LEVEL 1057
+#define PM_IPARAM_DEFAULT_SEED 1058
+#define PM_IPARAM_XSOLVER_LOG_LEVEL 1059
+#define PM_IPARAM_SOLVER_IUSOL 1251
+#define PM_IPARAM_SOLVER_TIMLMT 1252
+#define PM_DPARAM_SOLVER_CUTOFFVAL 1253
+#define PM_DPARAM_SOLVER_FEASTOL 1254
+#define PM_IPARAM_SOLVER_RESTART 1255
+#define PM_IPARAM_SOLVER_IPMSOL 1256
+#define PM_DPARAM_SOLVER_OPTTOL 1257
+#define PM_IPARAM_SOLVER_USECUTOFFVAL 1258
+#define PM_IPARAM_SOLVER_PRE_ELIM_FILL 1259
+#define PM_DPARAM_SOLVER_TIMLMT 1260
+#define PM_IPARAM_SOLVER_CONCURRENT_OPTMODE 1261
+#define PM_DPARAM_SOLVER_PERT_FEASTOL 1262
+#define PM_IPARAM_SOLVER_PARTIALSOL_LEVEL 1263
+#define PM_IPARAM_SOLVER_MODE 1264
+#define PM_IPARAM_SOLVER_METHOD 1265
+#define PM_IPARAM_SOLVER_DUALSOL 1266
+#define PM_IPARAM_IIS_ANALYZE_LEVEL 1550
+#define PM_IPARAM_IUS_ANALYZE_LEVEL 1551
+#define PM_IPARAM_IIS_TOPOPT 1552
+#define PM_IPARAM_IIS_REOPT 1553
+#define PM_IPARAM_IIS_USE_SFILTER 1554
+#define PM_IPARAM_IIS_PRINT_LEVEL 1555
+#define PM_IPARAM_IIS_INFEAS_NORM 1556
+#define PM_IPARAM_IIS_ITER_LIMIT 1557
+#define PM_DPARAM_IIS_ITER_LIMIT 1558
+#define PM_IPARAM_IIS_TIME_LIMIT 1559
+#define PM_IPARAM_IIS_METHOD 1560
+#define PM_IPARAM_IIS_USE_EFILTER 1561
+#define PM_IPARAM_IIS_USE_GOP 1562
+#define PM_IPARAM_IIS_NUM_THREADS 1563
+#define PM_IPARAM_IIS_GETMODE 1564
+#define PM_IPARAM_FMT_ISSQL 1590
+#define PM_IPARAM_NLP_SOLVE_AS_LP 2500
+#define PM_IPARAM_NLP_SOLVER 2501
+#define PM_IPARAM_NLP_SUBSOLVER 2502
+#define PM_IPARAM_NLP_PRINTLEVEL 2503
+#define PM_DPARAM_NLP_PSTEP_FINITEDIFF 2504
+#define PM_IPARAM_NLP_DERIV_DIFFTYPE 2505
+#define PM_DPARAM_NLP_FEASTOL 2506
+#define PM_DPARAM_NLP_REDGTOL 2507
+#define PM_IPARAM_NLP_USE_CRASH 2508
+#define PM_IPARAM_NLP_USE_STEEPEDGE 2509
+#define PM_IPARAM_NLP_USE_SLP 2510
+#define PM_IPARAM_NLP_USE_SELCONEVAL 2511
+#define PM_IPARAM_NLP_PRELEVEL 2512
+#define PM_IPARAM_NLP_ITRLMT 2513
+#define PM_IPARAM_NLP_LINEARZ 2514
+#define PM_IPARAM_NLP_LINEARITY 2515
+#define PM_IPARAM_NLP_STARTPOINT 2516
+#define PM_IPARAM_NLP_CONVEXRELAX 2517
+#define PM_IPARAM_NLP_CR_ALG_REFORM 2518
+#define PM_IPARAM_NLP_QUADCHK 2519
+#define PM_IPARAM_NLP_AUTODERIV 2520
+#define PM_IPARAM_NLP_MAXLOCALSEARCH 2521
+#define PM_IPARAM_NLP_CONVEX 2522
+#define PM_IPARAM_NLP_CONOPT_VER 2523
+#define PM_IPARAM_NLP_USE_PEMLO_CRASH 2524
+#define PM_IPARAM_NLP_STALL_ITRLMT 2525
+#define PM_IPARAM_NLP_AUTOHESS 2526
+#define PM_IPARAM_NLP_FEASCHK 2527
+#define PM_DPARAM_NLP_ITRLMT 2528
+#define PM_IPARAM_NLP_MAXSUP 2529
+#define PM_IPARAM_NLP_MSW_SOLIDX 2530
+#define PM_IPARAM_NLP_ITERS_PER_LOGLINE 2531
+#define PM_IPARAM_NLP_MAX_RETRY 2532
+#define PM_IPARAM_NLP_MSW_NORM 2533
+#define PM_IPARAM_NLP_MSW_POPSIZE 2534
+#define PM_IPARAM_NLP_MSW_MAXPOP 2535
+#define PM_IPARAM_NLP_MSW_MAXNOIMP 2536
+#define PM_IPARAM_NLP_MSW_FILTMODE 2537
+#define PM_DPARAM_NLP_MSW_POXDIST_THRES 2538
+#define PM_DPARAM_NLP_MSW_EUCDIST_THRES 2539
+#define PM_DPARAM_NLP_MSW_XNULRAD_FACTOR 2540
+#define PM_DPARAM_NLP_MSW_XKKTRAD_FACTOR 2541
+#define PM_IPARAM_NLP_MAXLOCALSEARCH_TREE 2542
+#define PM_IPARAM_NLP_MSW_NUM_THREADS 2543
+#define PM_IPARAM_NLP_MSW_RG_SEED 2544
+#define PM_IPARAM_NLP_MSW_PREPMODE 2545
+#define PM_IPARAM_NLP_MSW_RMAPMODE 2546
+#define PM_IPARAM_NLP_XSMODE 2547
+#define PM_DPARAM_NLP_MSW_OVERLAP_RATIO 2548
+#define PM_DPARAM_NLP_INF 2549
+#define PM_IPARAM_NLP_IPM2GRG 2550
+#define PM_IPARAM_NLP_USE_SDP 2551
+#define PM_IPARAM_NLP_LINEARZ_QX_CONSISTENT 2552
+#define PM_DPARAM_NLP_CUTOFFOBJ 2553
+#define PM_IPARAM_NLP_USECUTOFFOBJ 2554
+#define PM_IPARAM_NLP_CONIC_REFORM 2555
+#define PM_IPARAM_NLP_QP_REFORM_LEVEL 2556
+#define PM_IPARAM_NLP_NLOPT_ALGO 2557
+#define PM_DPARAM_IPM_TOL_INFEAS 3150
+#define PM_DPARAM_IPM_TOL_PATH 3151
+#define PM_DPARAM_IPM_TOL_PFEAS 3152
+#define PM_DPARAM_IPM_TOL_REL_STEP 3153
+#define PM_DPARAM_IPM_TOL_PSAFE 3154
+#define PM_DPARAM_IPM_TOL_DFEAS 3155
+#define PM_DPARAM_IPM_TOL_DSAFE 3156
+#define PM_DPARAM_IPM_TOL_MU_RED 3157
+#define PM_DPARAM_IPM_BASIS_REL_TOL_S 3158
+#define PM_DPARAM_IPM_BASIS_TOL_S 3159
+#define PM_DPARAM_IPM_BASIS_TOL_X 3160
+#define PM_DPARAM_IPM_BI_LU_TOL_REL_PIV 3161
+#define PM_DPARAM_IPM_CO_TOL_INFEAS 3162
+#define PM_DPARAM_IPM_CO_TOL_PFEAS 3163
+#define PM_DPARAM_IPM_CO_TOL_DFEAS 3164
+#define PM_DPARAM_IPM_CO_TOL_MU_RED 3165
+#define PM_IPARAM_IPM_MAX_ITERATIONS 3166
+#define PM_IPARAM_IPM_OFF_COL_TRH 3167
+#define PM_IPARAM_IPM_NUM_THREADS 3168
+#define PM_IPARAM_IPM_CHECK_CONVEXITY 3169
+#define PM_IPARAM_LP_SCALE 4029
+#define PM_IPARAM_LP_ITRLMT 4030
+#define PM_IPARAM_SPLEX_PPRICING 4031
+#define PM_IPARAM_SPLEX_REFACFRQ 4032
+#define PM_IPARAM_PROB_TO_SOLVE 4034
+#define PM_IPARAM_LP_PRINTLEVEL 4035
+#define PM_IPARAM_SPLEX_DPRICING 4037
+#define PM_IPARAM_SPLEX_DUAL_PHASE 4040
+#define PM_IPARAM_LP_PRELEVEL 4041
+#define PM_IPARAM_SPLEX_USE_EXTERNAL 4044
+#define PM_DPARAM_LP_ITRLMT 4045
+#define PM_DPARAM_LP_MIN_FEASTOL 4060
+#define PM_DPARAM_LP_MAX_FEASTOL 4061
+#define PM_DPARAM_LP_MIN_OPTTOL 4062
+#define PM_DPARAM_LP_MAX_OPTTOL 4063
+#define PM_DPARAM_LP_MIN_PIVTOL 4064
+#define PM_DPARAM_LP_MAX_PIVTOL 4065
+#define PM_DPARAM_LP_AIJ_ZEROTOL 4066
+#define PM_DPARAM_LP_PIV_ZEROTOL 4067
+#define PM_DPARAM_LP_PIV_BIGTOL 4068
+#define PM_DPARAM_LP_BIGM 4069
+#define PM_DPARAM_LP_BNDINF 4070
+#define PM_DPARAM_LP_INFINITY 4071
+#define PM_IPARAM_LP_PPARTIAL 4072
+#define PM_IPARAM_LP_DPARTIAL 4073
+#define PM_IPARAM_LP_DRATIO 4074
+#define PM_IPARAM_LP_PRATIO 4075
+#define PM_IPARAM_LP_RATRANGE 4076
+#define PM_IPARAM_LP_DPSWITCH 4077
+#define PM_IPARAM_LP_PALLOC 4078
+#define PM_IPARAM_LP_PRTFG 4079
+#define PM_IPARAM_LP_OPRFREE 4080
+#define PM_IPARAM_LP_SPRINT_SUB 4081
+#define PM_IPARAM_LP_XMODE 4082
+#define PM_IPARAM_LP_PCOLAL_FACTOR 4083
+#define PM_IPARAM_LP_MAXMERGE 4084
+#define PM_DPARAM_LP_PERTFACT 4085
+#define PM_DPARAM_LP_DYNOBJFACT 4086
+#define PM_IPARAM_LP_DYNOBJMODE 4087
+#define PM_DPARAM_LP_MERGEFACT 4088
+#define PM_IPARAM_LP_UMODE 4089
+#define PM_IPARAM_LP_SPRINT_MAXPASS 4090
+#define PM_IPARAM_LP_SPRINT_COLFACT 4091
+#define PM_IPARAM_LP_BASRECOV_METHOD 4092
+#define PM_IPARAM_LP_BASPOLISH_ITRLMT 4093
+#define PM_IPARAM_LP_BASPOLISH_DEPTH 4094
+#define PM_IPARAM_LP_BASPOLISH_MODE 4095
+#define PM_IPARAM_LU_NUM_CANDITS 4800
+#define PM_IPARAM_LU_MAX_UPDATES 4801
+#define PM_IPARAM_LU_PRINT_LEVEL 4802
+#define PM_IPARAM_LU_UPDATE_TYPE 4803
+#define PM_IPARAM_LU_MODE 4804
+#define PM_IPARAM_LU_PIVMOD 4806
+#define PM_DPARAM_LU_EPS_DIAG 4900
+#define PM_DPARAM_LU_EPS_NONZ 4901
+#define PM_DPARAM_LU_EPS_PIVABS 4902
+#define PM_DPARAM_LU_EPS_PIVREL 4903
+#define PM_DPARAM_LU_INI_RCOND 4904
+#define PM_DPARAM_LU_SPVTOL_UPDATE 4905
+#define PM_DPARAM_LU_SPVTOL_FTRAN 4906
+#define PM_DPARAM_LU_SPVTOL_BTRAN 4907
+#define PM_IPARAM_LU_CORE 4908
+#define PM_IPARAM_MIP_TIMLIM 5300
+#define PM_IPARAM_MIP_AOPTTIMLIM 5301
+#define PM_IPARAM_MIP_LSOLTIMLIM 5302
+#define PM_IPARAM_MIP_PRELEVEL 5303
+#define PM_IPARAM_MIP_NODESELRULE 5304
+#define PM_DPARAM_MIP_INTTOL 5305
+#define PM_DPARAM_MIP_RELINTTOL 5306
+#define PM_DPARAM_MIP_RELOPTTOL 5307
+#define PM_DPARAM_MIP_PEROPTTOL 5308
+#define PM_IPARAM_MIP_MAXCUTPASS_TOP 5309
+#define PM_IPARAM_MIP_MAXCUTPASS_TREE 5310
+#define PM_DPARAM_MIP_ADDCUTPER 5311
+#define PM_DPARAM_MIP_ADDCUTPER_TREE 5312
+#define PM_IPARAM_MIP_MAXNONIMP_CUTPASS 5313
+#define PM_IPARAM_MIP_CUTLEVEL_TOP 5314
+#define PM_IPARAM_MIP_CUTLEVEL_TREE 5315
+#define PM_IPARAM_MIP_CUTTIMLIM 5316
+#define PM_IPARAM_MIP_CUTDEPTH 5317
+#define PM_IPARAM_MIP_CUTFREQ 5318
+#define PM_IPARAM_MIP_HEULEVEL 5319
+#define PM_IPARAM_MIP_PRINTLEVEL 5320
+#define PM_IPARAM_MIP_PREPRINTLEVEL 5321
+#define PM_DPARAM_MIP_CUTOFFOBJ 5322
+#define PM_IPARAM_MIP_USECUTOFFOBJ 5323
+#define PM_IPARAM_MIP_STRONGBRANCHLEVEL 5324
+#define PM_IPARAM_MIP_TREEREORDERLEVEL 5325
+#define PM_IPARAM_MIP_BRANCHDIR 5326
+#define PM_IPARAM_MIP_TOPOPT 5327
+#define PM_IPARAM_MIP_REOPT 5328
+#define PM_IPARAM_MIP_SOLVERTYPE 5329
+#define PM_IPARAM_MIP_KEEPINMEM 5330
+#define PM_IPARAM_MIP_BRANCHRULE 5331
+#define PM_DPARAM_MIP_REDCOSTFIX_CUTOFF 5332
+#define PM_DPARAM_MIP_ADDCUTOBJTOL 5333
+#define PM_IPARAM_MIP_HEUMINTIMLIM 5334
+#define PM_IPARAM_MIP_BRANCH_PRIO 5335
+#define PM_IPARAM_MIP_SCALING_BOUND 5336
+#define PM_DPARAM_MIP_PSEUDOCOST_WEIGT 5337
+#define PM_DPARAM_MIP_LBIGM 5338
+#define PM_DPARAM_MIP_DELTA 5339
+#define PM_IPARAM_MIP_DUAL_SOLUTION 5340
+#define PM_IPARAM_MIP_BRANCH_LIMIT 5341
+#define PM_DPARAM_MIP_ITRLIM 5342
+#define PM_IPARAM_MIP_AGGCUTLIM_TOP 5343
+#define PM_IPARAM_MIP_AGGCUTLIM_TREE 5344
+#define PM_DPARAM_MIP_SWITCHFAC_SIM_IPM_ITER 5345
+#define PM_IPARAM_MIP_ANODES_SWITCH_DF 5346
+#define PM_DPARAM_MIP_ABSOPTTOL 5347
+#define PM_DPARAM_MIP_MINABSOBJSTEP 5348
+#define PM_IPARAM_MIP_PSEUDOCOST_RULE 5349
+#define PM_IPARAM_MIP_ENUM_HEUMODE 5350
+#define PM_IPARAM_MIP_PRELEVEL_TREE 5351
+#define PM_DPARAM_MIP_REDCOSTFIX_CUTOFF_TREE 5352
+#define PM_IPARAM_MIP_USE_INT_ZERO_TOL 5353
+#define PM_IPARAM_MIP_USE_CUTS_HEU 5354
+#define PM_DPARAM_MIP_BIGM_FOR_INTTOL 5355
+#define PM_IPARAM_MIP_STRONGBRANCHDONUM 5366
+#define PM_IPARAM_MIP_MAKECUT_INACTIVE_COUNT 5367
+#define PM_IPARAM_MIP_PRE_ELIM_FILL 5368
+#define PM_IPARAM_MIP_HEU_MODE 5369
+#define PM_DPARAM_MIP_TIMLIM 5370
+#define PM_DPARAM_MIP_AOPTTIMLIM 5371
+#define PM_DPARAM_MIP_LSOLTIMLIM 5372
+#define PM_DPARAM_MIP_CUTTIMLIM 5373
+#define PM_DPARAM_MIP_HEUMINTIMLIM 5374
+#define PM_IPARAM_MIP_FP_MODE 5375
+#define PM_DPARAM_MIP_FP_WEIGHT 5376
+#define PM_IPARAM_MIP_FP_OPT_METHOD 5377
+#define PM_DPARAM_MIP_FP_TIMLIM 5378
+#define PM_IPARAM_MIP_FP_ITRLIM 5379
+#define PM_IPARAM_MIP_FP_HEU_MODE 5380
+#define PM_DPARAM_MIP_OBJ_THRESHOLD 5381
+#define PM_IPARAM_MIP_LOCALBRANCHNUM 5382
+#define PM_DPARAM_MIP_SWITCHFAC_SIM_IPM_TIME 5383
+#define PM_DPARAM_MIP_ITRLIM_SIM 5384
+#define PM_DPARAM_MIP_ITRLIM_NLP 5385
+#define PM_DPARAM_MIP_ITRLIM_IPM 5386
+#define PM_IPARAM_MIP_MAXNUM_MIP_SOL_STORAGE 5387
+#define PM_IPARAM_MIP_CONCURRENT_TOPOPTMODE 5388
+#define PM_IPARAM_MIP_CONCURRENT_REOPTMODE 5389
+#define PM_IPARAM_MIP_PREHEU_LEVEL 5390
+#define PM_IPARAM_MIP_PREHEU_PRE_LEVEL 5391
+#define PM_IPARAM_MIP_PREHEU_PRINT_LEVEL 5392
+#define PM_IPARAM_MIP_PREHEU_TC_ITERLIM 5393
+#define PM_IPARAM_MIP_PREHEU_DFE_VSTLIM 5394
+#define PM_IPARAM_MIP_PREHEU_VAR_SEQ 5395
+#define PM_IPARAM_MIP_USE_PARTIALSOL_LEVEL 5396
+#define PM_IPARAM_MIP_GENERAL_MODE 5397
+#define PM_IPARAM_MIP_NUM_THREADS 5398
+#define PM_IPARAM_MIP_POLISH_NUM_BRANCH_NEXT 5399
+#define PM_IPARAM_MIP_POLISH_MAX_BRANCH_COUNT 5400
+#define PM_DPARAM_MIP_POLISH_ALPHA_TARGET 5401
+#define PM_IPARAM_MIP_CONCURRENT_STRATEGY 5402
+#define PM_DPARAM_MIP_BRANCH_TOP_VAL_DIFF_WEIGHT 5403
+#define PM_IPARAM_MIP_BASCUTS_DONUM 5404
+#define PM_IPARAM_MIP_PARA_SUB 5405
+#define PM_DPARAM_MIP_PARA_RND_ITRLMT 5406
+#define PM_DPARAM_MIP_PARA_INIT_NODE 5407
+#define PM_IPARAM_MIP_PARA_ITR_MODE 5408
+#define PM_IPARAM_MIP_PARA_FP 5409
+#define PM_IPARAM_MIP_PARA_FP_MODE 5410
+#define PM_IPARAM_MIP_HEU_DROP_OBJ 5411
+#define PM_DPARAM_MIP_ABSCUTTOL 5412
+#define PM_IPARAM_MIP_PERSPECTIVE_REFORM 5413
+#define PM_IPARAM_MIP_TREEREORDERMODE 5414
+#define PM_IPARAM_MIP_XSOLVER 5415
+#define PM_IPARAM_MIP_BNB_TRY_BNP 5416
+#define PM_IPARAM_MIP_KBEST_USE_GOP 5417
+#define PM_IPARAM_MIP_SYMMETRY_MODE 5418
+#define PM_IPARAM_MIP_ALLDIFF_METHOD 5419
+#define PM_IPARAM_MIP_SOLLIM 5420
+#define PM_IPARAM_MIP_FP_PROJECTION 5421
+#define PM_IPARAM_MIP_SYMMETRY_NONZ 5422
+#define PM_IPARAM_MIP_FIXINIT_ITRLIM 5423
+#define PM_DPARAM_GOP_RELOPTTOL 6400
+#define PM_DPARAM_GOP_FLTTOL 6401
+#define PM_DPARAM_GOP_BOXTOL 6402
+#define PM_DPARAM_GOP_WIDTOL 6403
+#define PM_DPARAM_GOP_DELTATOL 6404
+#define PM_DPARAM_GOP_BNDLIM 6405
+#define PM_IPARAM_GOP_TIMLIM 6406
+#define PM_IPARAM_GOP_OPTCHKMD 6407
+#define PM_IPARAM_GOP_BRANCHMD 6408
+#define PM_IPARAM_GOP_MAXWIDMD 6409
+#define PM_IPARAM_GOP_PRELEVEL 6410
+#define PM_IPARAM_GOP_POSTLEVEL 6411
+#define PM_IPARAM_GOP_BBSRCHMD 6412
+#define PM_IPARAM_GOP_DECOMPPTMD 6413
+#define PM_IPARAM_GOP_ALGREFORMMD 6414
+#define PM_IPARAM_GOP_RELBRNDMD 6415
+#define PM_IPARAM_GOP_PRINTLEVEL 6416
+#define PM_IPARAM_GOP_BNDLIM_MODE 6417
+#define PM_IPARAM_GOP_BRANCH_LIMIT 6418
+#define PM_IPARAM_GOP_CORELEVEL 6419
+#define PM_IPARAM_GOP_OPT_MODE 6420
+#define PM_IPARAM_GOP_HEU_MODE 6421
+#define PM_IPARAM_GOP_SUBOUT_MODE 6422
+#define PM_IPARAM_GOP_USE_NLPSOLVE 6423
+#define PM_IPARAM_GOP_LSOLBRANLIM 6424
+#define PM_IPARAM_GOP_LPSOPT 6425
+#define PM_DPARAM_GOP_TIMLIM 6426
+#define PM_DPARAM_GOP_BRANCH_LIMIT 6427
+#define PM_IPARAM_GOP_QUADMD 6428
+#define PM_IPARAM_GOP_LIM_MODE 6429
+#define PM_DPARAM_GOP_ITRLIM 6430
+#define PM_DPARAM_GOP_ITRLIM_SIM 6431
+#define PM_DPARAM_GOP_ITRLIM_IPM 6432
+#define PM_DPARAM_GOP_ITRLIM_NLP 6433
+#define PM_DPARAM_GOP_ABSOPTTOL 6434
+#define PM_DPARAM_GOP_PEROPTTOL 6435
+#define PM_DPARAM_GOP_AOPTTIMLIM 6436
+#define PM_IPARAM_GOP_LINEARZ 6437
+#define PM_IPARAM_GOP_NUM_THREADS 6438
+#define PM_IPARAM_GOP_MULTILINEAR 6439
+#define PM_DPARAM_GOP_OBJ_THRESHOLD 6440
+#define PM_IPARAM_GOP_QUAD_METHOD 6441
+#define PM_IPARAM_GOP_SOLLIM 6442
+#define PM_IPARAM_GOP_CMINLP 6443
+#define PM_IPARAM_GOP_CONIC_REFORM 6444
+#define PM_IPARAM_STOC_NSAMPLE_SPAR 6600
+#define PM_IPARAM_STOC_NSAMPLE_STAGE 6601
+#define PM_IPARAM_STOC_RG_SEED 6602
+#define PM_IPARAM_STOC_METHOD 6603
+#define PM_IPARAM_STOC_REOPT 6604
+#define PM_IPARAM_STOC_TOPOPT 6605
+#define PM_IPARAM_STOC_ITER_LIM 6606
+#define PM_IPARAM_STOC_PRINT_LEVEL 6607
+#define PM_IPARAM_STOC_DETEQ_TYPE 6608
+#define PM_IPARAM_STOC_CALC_EVPI 6609
+#define PM_IPARAM_STOC_SAMP_CONT_ONLY 6611
+#define PM_IPARAM_STOC_BUCKET_SIZE 6612
+#define PM_IPARAM_STOC_MAX_NUMSCENS 6613
+#define PM_IPARAM_STOC_SHARE_BEGSTAGE 6614
+#define PM_IPARAM_STOC_NODELP_PRELEVEL 6615
+#define PM_DPARAM_STOC_TIME_LIM 6616
+#define PM_DPARAM_STOC_RELOPTTOL 6617
+#define PM_DPARAM_STOC_ABSOPTTOL 6618
+#define PM_IPARAM_STOC_DEBUG_MASK 6619
+#define PM_IPARAM_STOC_VARCONTROL_METHOD 6620
+#define PM_IPARAM_STOC_CORRELATION_TYPE 6621
+#define PM_IPARAM_STOC_WSBAS 6622
+#define PM_IPARAM_STOC_ALD_OUTER_ITER_LIM 6623
+#define PM_IPARAM_STOC_ALD_INNER_ITER_LIM 6624
+#define PM_DPARAM_STOC_ALD_DUAL_FEASTOL 6625
+#define PM_DPARAM_STOC_ALD_PRIMAL_FEASTOL 6626
+#define PM_DPARAM_STOC_ALD_DUAL_STEPLEN 6627
+#define PM_DPARAM_STOC_ALD_PRIMAL_STEPLEN 6628
+#define PM_IPARAM_CORE_ORDER_BY_STAGE 6629
+#define PM_SPARAM_STOC_FMT_NODE_NAME 6630
+#define PM_SPARAM_STOC_FMT_SCENARIO_NAME 6631
+#define PM_IPARAM_STOC_MAP_MPI2LP 6632
+#define PM_IPARAM_STOC_AUTOAGGR 6633
+#define PM_IPARAM_STOC_BENCHMARK_SCEN 6634
+#define PM_DPARAM_STOC_INFBND 6635
+#define PM_IPARAM_STOC_ADD_MPI 6636
+#define PM_IPARAM_STOC_ELIM_FXVAR 6637
+#define PM_DPARAM_STOC_SBD_OBJCUTVAL 6638
+#define PM_IPARAM_STOC_SBD_OBJCUTFLAG 6639
+#define PM_IPARAM_STOC_SBD_NUMCANDID 6640
+#define PM_DPARAM_STOC_BIGM 6641
+#define PM_IPARAM_STOC_NAMEDATA_LEVEL 6642
+#define PM_IPARAM_STOC_SBD_MAXCUTS 6643
+#define PM_IPARAM_STOC_DEQOPT 6644
+#define PM_IPARAM_STOC_DS_SUBFORM 6645
+#define PM_DPARAM_STOC_REL_PSTEPTOL 6646
+#define PM_DPARAM_STOC_REL_DSTEPTOL 6647
+#define PM_IPARAM_STOC_NUM_THREADS 6648
+#define PM_IPARAM_STOC_DETEQ_NBLOCKS 6649
+#define PM_IPARAM_SAMP_NCM_METHOD 7701
+#define PM_DPARAM_SAMP_NCM_CUTOBJ 7702
+#define PM_IPARAM_SAMP_NCM_DSTORAGE 7703
+#define PM_DPARAM_SAMP_CDSINC 7704
+#define PM_IPARAM_SAMP_SCALE 7705
+#define PM_IPARAM_SAMP_NCM_ITERLIM 7706
+#define PM_DPARAM_SAMP_NCM_OPTTOL 7707
+#define PM_DPARAM_SAMP_CDSMAX 7708
+#define PM_IPARAM_SAMP_NUM_THREADS 7738
+#define PM_IPARAM_SAMP_RG_BUFFER_SIZE 7739
+#define PM_DPARAM_BNP_INFBND 8010
+#define PM_IPARAM_BNP_LEVEL 8011
+#define PM_IPARAM_BNP_PRINT_LEVEL 8012
+#define PM_DPARAM_BNP_BOX_SIZE 8013
+#define PM_IPARAM_BNP_NUM_THREADS 8014
+#define PM_DPARAM_BNP_SUB_ITRLMT 8015
+#define PM_IPARAM_BNP_FIND_BLK 8016
+#define PM_IPARAM_BNP_PRELEVEL 8017
+#define PM_DPARAM_BNP_COL_LMT 8018
+#define PM_DPARAM_BNP_TIMLIM 8019
+#define PM_DPARAM_BNP_ITRLIM_SIM 8020
+#define PM_DPARAM_BNP_ITRLIM_IPM 8021
+#define PM_IPARAM_BNP_BRANCH_LIMIT 8022
+#define PM_DPARAM_BNP_ITRLIM 8023
+#define PM_DPARAM_GA_CXOVER_PROB 8501
+#define PM_DPARAM_GA_XOVER_SPREAD 8502
+#define PM_DPARAM_GA_IXOVER_PROB 8503
+#define PM_DPARAM_GA_CMUTAT_PROB 8504
+#define PM_DPARAM_GA_MUTAT_SPREAD 8505
+#define PM_DPARAM_GA_IMUTAT_PROB 8506
+#define PM_DPARAM_GA_TOL_ZERO 8507
+#define PM_DPARAM_GA_TOL_PFEAS 8508
+#define PM_DPARAM_GA_INF 8509
+#define PM_DPARAM_GA_INFBND 8510
+#define PM_DPARAM_GA_BLXA 8511
+#define PM_DPARAM_GA_BLXB 8512
+#define PM_IPARAM_GA_CXOVER_METHOD 8513
+#define PM_IPARAM_GA_IXOVER_METHOD 8514
+#define PM_IPARAM_GA_CMUTAT_METHOD 8515
+#define PM_IPARAM_GA_IMUTAT_METHOD 8516
+#define PM_IPARAM_GA_SEED 8517
+#define PM_IPARAM_GA_NGEN 8518
+#define PM_IPARAM_GA_POPSIZE 8519
+#define PM_IPARAM_GA_FILEOUT 8520
+#define PM_IPARAM_GA_PRINTLEVEL 8521
+#define PM_IPARAM_GA_INJECT_OPT 8522
+#define PM_IPARAM_GA_NUM_THREADS 8523
+#define PM_IPARAM_GA_OBJDIR 8524
+#define PM_DPARAM_GA_OBJSTOP 8525
+#define PM_DPARAM_GA_MIGRATE_PROB 8526
+#define PM_IPARAM_GA_SSPACE 8527
+/* END PARAMETER IDS */
+
 #ifdef __cplusplus
 }
 #endif

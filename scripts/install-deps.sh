@@ -8,6 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libboost-math-dev
   # linked dependencies
   zlib1g-dev liblua5.1-0-dev lua-bitop-dev lua-bitop
   liblapack-dev libblas-dev libarpack2-dev libsuitesparse-dev

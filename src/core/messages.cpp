@@ -9,12 +9,9 @@
 
 #include "core/alloc.h"
 #include "core/api_guard.h"
+#include "core/env.h"
 #include "pemlo.h"
 
-#if __has_include("core/env.h")
-#include "core/env.h"
-#define PEMLO_HAVE_ENV_RECORD 1
-#endif
 
 namespace pm {
 namespace {
@@ -173,12 +170,10 @@ extern "C" PM_API int PMgetErrorMessage(pPMenv pEnv, int nErrorCode, char* pachM
       return static_cast<int>(PMERR_INVALID_ERRORCODE);
     }
     pachMessage[0] = '\0';
-#ifdef PEMLO_HAVE_ENV_RECORD
     if (pEnv) {
       pm::copy_message(pEnv->errmsg_offsets, pEnv->errmsg_text, nErrorCode, pachMessage);
       return static_cast<int>(PMERR_OK);
     }
-#endif
     int capacity = 0, used = 0;
     int* offsets = nullptr;
     char* text = nullptr;
