@@ -82,7 +82,8 @@ TEST(Alloc, PackedNamePointersFollowTheirBuffer) {
   EXPECT_EQ(names[0], new_buf.data());
   EXPECT_EQ(names[1], new_buf.data() + 4);
   EXPECT_EQ(names[2], new_buf.data() + 9);
-  names[3] = names[4] = nullptr;  // the caller fills the new entries
+  names[3] = new_buf.data() + 12;  // the caller fills the new entries
+  names[4] = new_buf.data() + 20;
 
   // Same count: only the buffer moved.
   ASSERT_EQ(pm::PACharPtrRealloc(&names, old_buf.data(), 5, 5, PM_HERE), 0);

@@ -3,6 +3,8 @@
 // brute-force references.
 #include <gtest/gtest.h>
 
+#include "test_scale.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -66,7 +68,7 @@ constexpr Shape kShapes[] = {Shape::kRandomTies, Shape::kRandomWide, Shape::kSor
 
 TEST(IndexSorts, AllFormsAgreeWithStdSort) {
   std::mt19937 rng(17);
-  for (int n : {0, 1, 2, 7, 8, 9, 300, 1 << 18}) {
+  for (int n : {0, 1, 2, 7, 8, 9, 300, pm_test::scaled(1 << 18)}) {
     for (Shape s : kShapes) {
       const std::vector<int> keys = make(s, n, rng);
       const std::string what = "shape " + std::to_string(static_cast<int>(s)) + " n=" + std::to_string(n);

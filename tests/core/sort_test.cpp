@@ -4,6 +4,8 @@
 // textbook partition loops, heap sorts, swaps and comparisons.
 #include <gtest/gtest.h>
 
+#include "test_scale.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -263,7 +265,7 @@ TEST(KeySorts, AllMembersAgreeWithStdSortOnEveryShape) {
 // Degenerate shapes at a size where a quadratic sort or a recursion as deep
 // as the input would not finish (or overflow the stack).
 TEST(KeySorts, LargeDegenerateInputsFinish) {
-  constexpr int n = 1 << 17;
+  constexpr int n = pm_test::scaled(1 << 17);
   std::mt19937 rng(7);
   for (const Shape& s : shapes()) {
     if (std::string(s.name).rfind("random_", 0) == 0) continue;  // covered above
