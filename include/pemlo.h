@@ -259,6 +259,11 @@ typedef struct ModelRecord *pPMmodel; /* a model inside an environment      */
 enum PMerrorCode { PM_ERROR_TABLE(PM_ERROR_ENUM_ENTRY_) PMERR_LAST_ = 2751 };
 #undef PM_ERROR_ENUM_ENTRY_
 
+/* Error codes that have no default message text. */
+enum PMerrorCodeNoText {
+  PMERR_SINGULAR_MATRIX = 2598 /* a dense matrix is singular */
+};
+
 /* ------------------------------------------------------------------------ */
 /* Error messages                                                            */
 /* ------------------------------------------------------------------------ */
@@ -268,6 +273,10 @@ enum PMerrorCode { PM_ERROR_TABLE(PM_ERROR_ENUM_ENTRY_) PMERR_LAST_ = 2751 };
  * "pmerr.txt" in the current folder, or from the built-in defaults.
  * Codes below 0 or above 2750 give "Unknown error." and PMERR_INVALID_ERRORCODE. */
 PM_API int PMgetErrorMessage(pPMenv pEnv, int nErrorCode, char *pachMessage);
+/* Copies the model's last file-error text (at most PM_MAX_ERRMSG_LENGTH - 1
+ * characters) into pachMessage and its line into *pnLine; an empty text and
+ * line 0 for a NULL model or when there is none. Always returns 0. */
+PM_API int PMgetFileError(pPMmodel pModel, int *pnLine, char *pachMessage);
 
 
 /* ------------------------------------------------------------------------ */
@@ -276,6 +285,20 @@ PM_API int PMgetErrorMessage(pPMenv pEnv, int nErrorCode, char *pachMessage);
 
 /* Processor time of the calling process in seconds. */
 PM_API double PMgetTic(void);
+
+/* ------------------------------------------------------------------------ */
+/* Path names                                                                */
+/* ------------------------------------------------------------------------ */
+
+/* Splits pszPath into its last directory name (lowered; may be NULL), file
+ * name and directory path (may be NULL). Each buffer must hold
+ * strlen(pszPath) + 2 characters; pachFile must be empty on entry. */
+PM_API int PMbreakPathName(const char *pszPath, char *pachLastDir, char *pachFile,
+                           char *pachDir);
+
+/* Splits pszPath into directory and file name; NULL when an argument is
+ * NULL, else non-NULL. Buffers as for PMbreakPathName. */
+PM_API char *PMbreakFullPathName(const char *pszPath, char *pachDir, char *pachFile);
 
 /* ------------------------------------------------------------------------ */
 /* Platform                                                                  */
@@ -861,6 +884,501 @@ PM_API int PMsetParModel(pPMmodel pModel, pPMmodel pRefModel);
 #define PM_DPARAM_GA_MIGRATE_PROB 8526
 #define PM_IPARAM_GA_SSPACE 8527
 /* END PARAMETER IDS */
+
+/* ------------------------------------------------------------------------ */
+/* Statistics: distributions and dense matrices */
+/* ------------------------------------------------------------------------ */
+/* Dense matrices are arrays of doubles. The PMgetMatrix* family, PMgetEigs,
+ * PMgetEigg, PMcalcSVDDense and PMregress take row-major arrays (element
+ * (i, j) of an m x n matrix at i*n + j); PMcalcCholDense and PMcalcQRDense
+ * take LAPACK's column-major order. A triangle letter 'U' names the elements
+ * (i, j) with j >= i of the row-major matrix, 'L' those with j <= i.
+ * A singular matrix gives the code 2598. */
+
+/* Inverse of the n x n matrix A. */
+PM_API int PMgetMatrixInverse(int nRows, const double *padA, double *padAinv);
+/* Inverse of the symmetric A of which only the triangle chUpLo ('U' or 'L'
+ * exactly) is read; Ainv receives the full inverse. */
+PM_API int PMgetMatrixInverseSY(int nRows, char chUpLo, const double *padA, double *padAinv);
+/* B (nCols x nRows) = transpose of A (nRows x nCols); always 0. */
+PM_API int PMgetMatrixTranspose(int nRows, int nCols, const double *padA, double *padB);
+/* Determinant of A; a singular A gives 0.0 with code 0. */
+PM_API int PMgetMatrixDeterminant(int nRows, const double *padA, double *pdDet);
+/* A = P L U with k = min(m, n): L (m x k), U (k x n), the 0-based row
+ * interchanges in panP (k entries; may be NULL, L's rows are then
+ * interchanged so that A = L U), LAPACK's info in *pnInfo (may be NULL). */
+PM_API int PMgetMatrixLUFactor(int nRows, int nCols, const double *padA, int *panP,
+                               double *padL, double *padU, int *pnInfo);
+/* A = Q R: Q (m x m) orthogonal, R (m x n) upper trapezoidal. */
+PM_API int PMgetMatrixQRFactor(int nRows, int nCols, const double *padA, double *padQ,
+                               double *padR);
+/* Cholesky factor of A in the triangle chUpLo of C ('U': A = U'U, 'L':
+ * A = LL'); the other triangle keeps A's values. 2018 when A is not
+ * positive definite; LAPACK's info in *pnInfo (may be NULL). */
+PM_API int PMgetMatrixCholFactor(int nRows, char chUpLo, const double *padA, double *padC,
+                                 int *pnInfo);
+/* A = U diag(S) V': U (m x m), S (min(m, n), descending), V (n x n), the
+ * singular vectors as the columns of U and V. */
+PM_API int PMgetMatrixSVDFactor(int nRows, int nCols, const double *padA, double *padU,
+                                double *padS, double *padV);
+/* Triangular solves with the triangle pszUpLo of A: FSolve solves
+ * A'x = alpha b ('N') or A x = alpha b ('T'), BSolve A x = alpha b ('N') or
+ * A'x = alpha b ('T'); pszDiag 'U' takes a unit diagonal. */
+PM_API int PMgetMatrixFSolve(const char *pszUpLo, const char *pszTrans, const char *pszDiag,
+                             int nRows, double dAlpha, const double *padA, const double *padB,
+                             double *padX);
+PM_API int PMgetMatrixBSolve(const char *pszUpLo, const char *pszTrans, const char *pszDiag,
+                             int nRows, double dAlpha, const double *padA, const double *padB,
+                             double *padX);
+/* X = B, then the triangular solve of BLAS dtrsm with the row-major
+ * triangular A (leading dimension nLDA) on the column-major m x n block X
+ * (leading dimension nLDB). */
+PM_API int PMgetMatrixSolve(const char *pszSide, const char *pszUpLo, const char *pszTrans,
+                            const char *pszDiag, int nRows, int nCols, double dAlpha,
+                            const double *padA, int nLDA, const double *padB, int nLDB,
+                            double *padX);
+/* Cholesky factorization in place of the column-major A: nStorage -1 full
+ * n x n, -2 packed triangle; LAPACK's info in *pnInfo (required); 0 even
+ * when the matrix is not positive definite. */
+PM_API int PMcalcCholDense(char chUpLo, int nRows, double *padA, int nStorage, int *pnInfo);
+/* QR factorization in place of the column-major A (LAPACK dgeqrf layout);
+ * tau receives min(m, n) scalar factors. */
+PM_API int PMcalcQRDense(int nRows, int nCols, double *padA, double *padTau, int *pnInfo);
+/* Eigen decomposition of the symmetric A (its upper triangle is read):
+ * eigenvalues ascending in W, unit eigenvector k in Z[k*n .. k*n + n - 1];
+ * dAbsTol is LAPACK's absolute tolerance. -1 for a bad letter. */
+PM_API int PMcalcSVDDense(char chUpLo, int nRows, const double *padA, double *padW,
+                          double *padZ, int *pnInfo, double dAbsTol);
+/* Eigen decomposition of the symmetric A of which the triangle chUpLo is
+ * read; W and Z as for PMcalcSVDDense. */
+PM_API int PMgetEigs(int nRows, char chUpLo, const double *padA, double *padW, double *padZ,
+                     int *pnInfo);
+/* Eigenvalues WR + i WI of the general A; chJob 'R' right vectors, 'L' left
+ * vectors, 'B' both, anything else none. Vector k: block k of the real-part
+ * and imaginary-part arrays. */
+PM_API int PMgetEigg(int nRows, char chJob, const double *padA, double *padWR, double *padWI,
+                     double *padVRr, double *padVRi, double *padVLr, double *padVLi);
+/* Least squares Y ~ X B + B0 (B0 NULL: no intercept). X is nObs x nVars,
+ * row i = observation i. Optional residuals R (nObs) and statistics S:
+ * R^2, F statistic, p-value of the F test, residual variance. Collinear
+ * regressors are refused with 2598. */
+PM_API int PMregress(int nObs, int nVars, const double *padY, const double *padX, double *padB,
+                     double *pdB0, double *padR, double *padS);
+
+/* ------------------------------------------------------------------------ */
+/* Random generators and samplers */
+/* ------------------------------------------------------------------------ */
+typedef struct RGRecord *pPMrg;           /* a random-number generator     */
+typedef struct SamplerRecord *pPMsample;  /* a sampler of a distribution   */
+
+/* Generator kinds: 0 the platform's rand(), 1 MRG32k3a, 2 congruential
+ * mod 2^31-1, 3 combined congruential with shuffle, 4 subtractive mod 10^9,
+ * 5 lagged Fibonacci in doubles, 6 (or -1) Mersenne twister MT19937. */
+#define PM_RG_SYSTEM 0
+#define PM_RG_MRG32K3A 1
+#define PM_RG_LCG 2
+#define PM_RG_COMBINED_LCG 3
+#define PM_RG_SUBTRACTIVE 4
+#define PM_RG_LAGGED_FIBONACCI 5
+#define PM_RG_MERSENNE 6
+#define PM_RG_DEFAULT (-1)
+
+/* New generator of the kind, or NULL (NULL environment, unknown kind, no
+ * memory). No seed is installed. */
+PM_API pPMrg PMcreateRG(pPMenv pEnv, int nKind);
+/* As PMcreateRG; with PM_IPARAM_SAMP_NUM_THREADS above 1 the Mersenne
+ * twister (kinds 6 and -1) draws from many streams through a buffer filled
+ * in parallel (other kinds then give NULL). */
+PM_API pPMrg PMcreateRGMT(pPMenv pEnv, int nKind);
+/* Frees the generator and its sampler; sets *ppRG to NULL. */
+PM_API void PMdisposeRG(pPMrg *ppRG);
+/* Installs a seed (0: a seed taken from the clock). */
+PM_API void PMsetRGSeed(pPMrg pRG, int nSeed);
+/* The seed last installed; 0 before the first seeding or for NULL. */
+PM_API int PMgetInitSeed(pPMrg pRG);
+/* Next uniform number of the generator (0.0 for NULL). */
+PM_API double PMgetDoubleRV(pPMrg pRG);
+/* Uniform integer in [iLow, iHigh]; iLow when iLow >= iHigh or for NULL. */
+PM_API int PMgetInt32RV(pPMrg pRG, int iLow, int iHigh);
+/* Attaches a sampler of the distribution id to the generator. */
+PM_API int PMsetDistrRG(pPMrg pRG, int nDistType);
+PM_API int PMsetDistrParamRG(pPMrg pRG, int iParam, double dParam);
+/* Variate of the attached distribution (2009 without one). */
+PM_API int PMgetDistrRV(pPMrg pRG, double *pdResult);
+PM_API int PMgetRGNumThreads(pPMrg pRG, int *pnThreads);
+/* The value buffer of a multi-thread generator (NULL without one); its
+ * length goes to *pnBufferLen when given. */
+PM_API double *PMgetRGBufferPtr(pPMrg pRG, int *pnBufferLen);
+/* Refills the whole buffer of a multi-thread generator. */
+PM_API int PMfillRGBuffer(pPMrg pRG);
+
+/* Sampling methods of PMsampGenerate. */
+#define PM_MONTECARLO 0
+#define PM_LATINSQUARE 1
+#define PM_ANTITHETIC 2
+
+/* Distribution evaluation kinds. */
+#define PM_PDF 1
+#define PM_CDF 2
+#define PM_CDFINV 3
+#define PM_PDFDIFF 4
+
+/* Sampler information items (PMsampGetInfo). */
+#define PM_IINFO_DIST_TYPE 13246
+#define PM_IINFO_SAMP_SIZE 13247
+#define PM_DINFO_SAMP_MEAN 13248
+#define PM_DINFO_SAMP_STD 13249
+#define PM_DINFO_SAMP_SKEWNESS 13250
+#define PM_DINFO_SAMP_KURTOSIS 13251
+#define PM_IINFO_DIST_NARG 13290
+#define PM_IINFO_SAMP_VARCONTROL_METHOD 13291
+#define PM_DINFO_SAMP_MEDIAN 13297
+#define PM_DINFO_DIST_MEDIAN 13298
+
+/* Correlation types. */
+#define PM_CORR_TARGET (-1)
+#define PM_CORR_PEARSON 0
+#define PM_CORR_KENDALL 1
+#define PM_CORR_SPEARMAN 2
+
+/* Repair methods of an indefinite correlation matrix
+ * (PM_IPARAM_SAMP_NCM_METHOD bits). */
+#define PM_NCM_STD 1
+#define PM_NCM_GA 2
+#define PM_NCM_ALTP 4
+#define PM_NCM_L2NORM_CONE 8
+#define PM_NCM_L2NORM_NLP 16
+
+/* User distribution function: nKind 1 density, 2 cumulative, 3 inverse,
+ * 4 derivative of the density at padArgs[0]; 0 combines the current points
+ * of a composite sampler's argument samplers (one argument each). */
+typedef int (*PMsampUserFunc)(pPMsample pSample, int nKind, const double *padArgs,
+                              int nArgs, double *pdResult, void *pUserData);
+
+/* New sampler of the distribution id in the environment (pEnv may be NULL). */
+PM_API pPMsample PMsampCreate(pPMenv pEnv, int nDistType, int *pnErrorCode);
+/* Deletes the sampler; sets *ppSample to NULL (0 for a NULL sampler). */
+PM_API int PMsampDelete(pPMsample *ppSample);
+PM_API int PMsampSetDistrParam(pPMsample pSample, int iParam, double dValue);
+PM_API int PMsampGetDistrParam(pPMsample pSample, int iParam, double *pdValue);
+PM_API int PMsampSetUserDistr(pPMsample pSample, PMsampUserFunc pfUserFunc, void *pUserData);
+PM_API int PMsampEvalUserDistr(pPMsample pSample, int nKind, const double *padArgs, int nArgs,
+                               double *pdResult);
+PM_API int PMsampAddUserFuncArg(pPMsample pSample, pPMsample pArgSample);
+/* Probability table of a discrete sampler (ids 701-708); nLen <= 0 takes
+ * the default size 5000; padVals may be NULL; padProbs NULL only sizes. */
+PM_API int PMsampLoadDiscretePdfTable(pPMsample pSample, int nLen, const double *padProbs,
+                                      const double *padVals);
+PM_API int PMsampGetDiscretePdfTable(pPMsample pSample, int *pnLen, double *padProbs,
+                                     double *padVals);
+PM_API int PMsampSetRG(pPMsample pSample, pPMrg pRG);
+PM_API int PMsampDoTest(const char *szName, int argc, char **argv);
+/* Generates nSampSize points by the method (PM_MONTECARLO, PM_LATINSQUARE,
+ * PM_ANTITHETIC, PM_LATINSQUARE + PM_ANTITHETIC). */
+PM_API int PMsampGenerate(pPMsample pSample, int nMethod, int nSampSize);
+PM_API int PMsampLoadPoints(pPMsample pSample, int nSampSize, const double *padXval);
+PM_API int PMsampGetPoints(pPMsample pSample, int *pnSampSize, double *padXval);
+PM_API int PMsampGetCIPoints(pPMsample pSample, int *pnSampSize, double *padXval);
+PM_API int PMsampGetPointsPtr(pPMsample pSample, int *pnSampSize, double **pdXval);
+PM_API int PMsampGetCIPointsPtr(pPMsample pSample, int *pnSampSize, double **pdXval);
+/* The sampler's distribution at dXval (a probability for PM_CDFINV). */
+PM_API int PMsampEvalDistr(pPMsample pSample, int nFuncType, double *pdResult, double dXval);
+/* As PMsampEvalDistr, interpolating discrete distributions linearly. */
+PM_API int PMsampEvalDistrLI(pPMsample pSample, int nFuncType, double *pdResult, double dXval);
+/* One information item: an int or a double through pResult by the item. */
+PM_API int PMsampGetInfo(pPMsample pSample, int nQuery, void *pResult);
+
+/* Histogram of n values with optional non-negative weights over [dHistLow,
+ * dHistHigh] (equal limits: the data's own range). *pnBins on entry: 0
+ * only chooses the count, m > 0 uses m bins, -m bins about m wide; the
+ * count used is written back. Per bin: count, frequency (share of the
+ * values or of the total weight), smallest and largest value in it, lower
+ * and upper bound. Each output array may be NULL. */
+PM_API int PMgetHistogram(pPMmodel pModel, int nSampSize, const double *padVals,
+                          const double *padWeights, double dHistLow, double dHistHigh,
+                          int *pnBins, int *panBinCounts, double *padBinFreqs,
+                          double *padBinMin, double *padBinMax, double *padBinLowerBounds,
+                          double *padBinUpperBounds);
+
+/* Lower triangle of the correlation matrix of the samplers' points (iFlag
+ * 0) or correlation-induced points (1) as triplets; each output may be NULL. */
+PM_API int PMsampGetCorrelationMatrix(pPMsample *paSample, int nDim, int iFlag, int nCorrType,
+                                      int *pnNZ, int *paiArows, int *paiAcols,
+                                      double *padAcoef);
+/* Rearranges the samplers' points to the target correlation (triplets of
+ * either triangle) into their correlation-induced points. */
+PM_API int PMsampInduceCorrelation(pPMsample *paSample, int nDim, int nCorrType, int nNZ,
+                                   const int *paiArows, const int *paiAcols,
+                                   const double *padAcoef);
+/* Norms of the difference between two of: sample correlation (13306 with
+ * target, 13308 with induced), induced correlation (13307 with target). */
+PM_API int PMsampGetCorrDiff(pPMmodel pModel, pPMsample *paSample, int nDim, int nDiffType,
+                             double *pdNorm1, double *pdNorm2, double *pdVecNorm);
+
+/* ------------------------------------------------------------------------ */
+/* Parameter files, dates, options, reports */
+/* ------------------------------------------------------------------------ */
+/* Dates are integers CCYYMMDD, times of day doubles HHMMSS.ff; scalar
+ * seconds count from the base date (19000101 until PMdateSetBaseDate). The
+ * date functions need no environment. */
+PM_API int PMdateDiff(int nDate1, int nDate2, int *pnDays, double *pdSecs, double dTime1,
+                      double dTime2);
+PM_API int PMdateDiffSecs(int nYear1, int nMonth1, int nDay1, int nHour1, int nMinute1,
+                          int nYear2, int nMonth2, int nDay2, double dSecs1, double dSecs2,
+                          int nHour2, int nMinute2, double *pdSecs);
+PM_API double PMdateChartDirSecs(int nDate, double dTime);
+PM_API int PMdateNow(int *pnDate, double *pdTime);
+PM_API int PMdateToday(int *pnYear, int *pnMonth, int *pnDay, int *pnHour, int *pnMinute,
+                       double *pdSecs, int *pnWeekday);
+/* Fills a buffer of at least 40 bytes with "%d %B %Y %I:%M:%S %p" of now. */
+PM_API char *PMdateLocalTimeStamp(char *szBuffer);
+PM_API int PMdateIsLeapYear(int nYear);
+PM_API int PMdateIsValidDate(int nDate);
+PM_API int PMdateIsValidTime(double dTime);
+PM_API int PMdateIsDateFuture(int nDate, double dTime);
+PM_API int PMdateIsDatePast(int nDate, double dTime);
+PM_API int PMdateYear(int nDate);
+PM_API int PMdateMonth(int nDate);
+PM_API int PMdateDay(int nDate);
+PM_API int PMdateHour(double dTime);
+PM_API int PMdateMinute(double dTime);
+PM_API double PMdateSecond(double dTime);
+PM_API int PMdateMakeDate(int nYear, int nMonth, int nDay);
+PM_API double PMdateMakeTime(int nHour, int nMinute, double dSecs);
+PM_API int PMdateDayOfWeek(int nDate);
+PM_API int PMdateWeekOfYear(int nDate);
+PM_API int PMdateQuarterOfYear(int nDate);
+PM_API int PMdateDayOfYear(int nDate);
+PM_API int PMdateWeekOfMonth(int nDate);
+PM_API int PMdateNextWeekDay(int nDate);
+PM_API int PMdatePrevWeekDay(int nDate);
+/* The same day a month later, or the last day of that month when shorter. */
+PM_API int PMdateNextMonth(int nDate);
+PM_API int PMdateDateToDays(int nDate);
+PM_API int PMdateDaysToDate(int nDays);
+PM_API int PMdateDateNum(int nDate);
+PM_API int PMdateMakeDateNum(int nYear, int nMonth, int nDay);
+PM_API int PMdateJulianDay(int nDate);
+PM_API double PMdateJulianSec(int nDate, double dTime);
+PM_API double PMdateJulianHour(int nDate, double dTime);
+PM_API int PMdateJulianSecInverse(int *pnDate, double *pdTime, double dJulianSecs);
+PM_API int PMdateJulianHourInverse(int *pnDate, double *pdTime, double dJulianHours);
+PM_API double PMdateTimeToSecs(double dTime);
+PM_API double PMdateSecsToTime(double dSecs);
+PM_API double PMdateScalarSec(int nDate, double dTime);
+PM_API double PMdateScalarHour(int nDate, double dTime);
+PM_API int PMdateScalarSecInverse(int *pnDate, double *pdTime, double dScalarSecs);
+PM_API int PMdateScalarHourInverse(int *pnDate, double *pdTime, double dScalarHours);
+PM_API int PMdateSetBaseDate(int nYear, int nMonth, int nDay);
+/* Move a date and time; return the new time as HHMMSSCC. */
+PM_API int PMdateFutureDate(int *pnDate, double *pdTime, int nDays, int nSecs);
+PM_API int PMdatePastDate(int *pnDate, double *pdTime, int nDays, double dSecs);
+PM_API int PMdateYmdhms(int nYear, int nMonth, int nDay, int nHour, int nMinute,
+                        double dStepSecs, double dSecs, int *pnYear, int *pnMonth, int *pnDay,
+                        int *pnHour, int *pnMinute, double *pdSecs, int *pnWeekday);
+PM_API int PMdatePeriodDiff(int nDate1, int nDate2, int nUnit, int nPeriod, int *pnCount,
+                            double dTime1, double dTime2);
+PM_API int PMdateLocal2GMT(int nDate, int *pnDate, double *pdTime, double dTime);
+PM_API int PMdateGMT2Local(int nDate, int *pnDate, double *pdTime, double dTime);
+PM_API const char *PMdateMonthStr(int nMonth);
+PM_API int PMdateMonthStrInverse(const char *szText);
+PM_API const char *PMdateDayStr(int nWeekday);
+PM_API int PMdateDayStrInverse(const char *szText);
+
+/* Command-line options of driver programs: single-letter options, a colon
+ * after a letter in szOptions marks an option that takes an argument.
+ * PMgetCLOpt returns the option letter, '?' for an error, -1 at the end of
+ * the options, 2010 for a NULL environment. */
+PM_API int PMgetCLOpt(pPMenv pEnv, int nArgc, char *const *pszArgv, const char *szOptions);
+PM_API int PMgetCLOptArg(pPMenv pEnv, char **pszOptArg);
+PM_API int PMgetCLOptInd(pPMenv pEnv, int *pnOptInd);
+/* The environment's option dictionary: a key holds a number or a text. */
+PM_API int PMsetCLOptKVd(pPMenv pEnv, const char *szKey, double dValue);
+PM_API double PMgetCLOptKVd(pPMenv pEnv, const char *szKey);
+PM_API int PMsetCLOptKVsz(pPMenv pEnv, const char *szKey, const char *szValue);
+PM_API const char *PMgetCLOptKVsz(pPMenv pEnv, const char *szKey);
+
+/* Parameter files: lines "NAME = value" ("!" starts a comment). A reader
+ * refuses a whole file whose setting lines name an unknown parameter or
+ * hold a bad value (nothing is applied then) and logs the line. */
+PM_API int PMreadModelParameter(pPMmodel pModel, const char *szFile);
+PM_API int PMreadEnvParameter(pPMenv pEnv, const char *szFile);
+/* A numeric szFile logs the parameters to a new "<number>.param.csv" only. */
+PM_API int PMwriteModelParameter(pPMmodel pModel, const char *szFile);
+PM_API int PMwriteEnvParameter(pPMenv pEnv, const char *szFile);
+PM_API int PMwriteParameterAsciiDoc(pPMenv pEnv, const char *szFile);
+PM_API int PMgetParamCount(pPMenv pEnv, int nFlag);
+/* Buffers of the copying forms hold at least PM_MAX_PARAM_TEXT_LENGTH bytes;
+ * longer texts are cut to fit. */
+#define PM_MAX_PARAM_TEXT_LENGTH 2048
+PM_API const char *PMgetParamMacroNamePtr(pPMenv pEnv, int nParameter);
+PM_API int PMgetParamMacroName(pPMenv pEnv, int nParameter, char *szBuffer);
+PM_API const char *PMgetParamShortDescPtr(pPMenv pEnv, int nParameter);
+PM_API int PMgetParamShortDesc(pPMenv pEnv, int nParameter, char *szBuffer);
+PM_API const char *PMgetParamLongDescPtr(pPMenv pEnv, int nParameter);
+PM_API int PMgetParamLongDesc(pPMenv pEnv, int nParameter, char *szBuffer);
+/* Case-insensitive; old names of renamed parameters are accepted. */
+PM_API int PMgetParamMacroID(pPMenv pEnv, const char *szName, int *pnType, int *pnParameter);
+PM_API int PMsearchParamHasKeyword(pPMenv pEnv, const char *szKeyword, int *pnPosition,
+                                   int *pnParameter);
+
+/* Formatted information report: a header text of column labels and a value
+ * text, from a format file (lines "label format key") or a built-in table
+ * (0 to 9, 11 to 16; 10 lists parameters). Formats hold one conversion of
+ * the item's kind (d, i, u / e, f, g / s) with flags, width and precision;
+ * anything else is refused with 2025. Each text can reach
+ * PM_MAX_FORMATTED_INFO_LENGTH bytes. */
+#define PM_MAX_FORMATTED_INFO_LENGTH 45056
+PM_API int PMgetFormattedInfo(pPMmodel pModel, const char *szFormatFile, char *szHeader,
+                              char *szValues, int nTable);
+
+/* ------------------------------------------------------------------------ */
+/* Models: creation, loading, log, callbacks, getters                        */
+/* ------------------------------------------------------------------------ */
+
+/* Host callbacks of a model (every callback returns int). */
+typedef int (*PMcallbackFunc)(pPMmodel pModel, int nLocation, void *pUserData);
+typedef int (*PMmipCallbackFunc)(pPMmodel pModel, void *pUserData, double dObjective,
+                                 double *padPrimal);
+typedef int (*PMmipInsSolFunc)(pPMmodel pModel, void *pUserData, double *padBuffer,
+                               double dIncumbent);
+typedef int (*PMmipInsObjFunc)(pPMmodel pModel, void *pUserData, double *pdObjective,
+                               double *pdSecond);
+typedef int (*PMgopCallbackFunc)(pPMmodel pModel, void *pUserData, double dObjective,
+                                 double *padPrimal);
+typedef int (*PMfuncalcFunc)(pPMmodel pModel, void *pUserData, int nRow, double *padX,
+                             int nChangedHint, double dBase, double *pdValue, void *pReserved);
+typedef int (*PMgradcalcFunc)(pPMmodel pModel, void *pUserData, int nRow, double *padX,
+                              double *padLower, double *padUpper, int nNewPoint, int nCount,
+                              int *panColumns, double *padValues);
+typedef int (*PMhessdccalcFunc)(pPMmodel pModel, void *pUserData, int nRow, double *padX,
+                                double *padDirection, double *padLower, double *padUpper,
+                                int nSolverArg, int nCount, int *panColumns, double *padValues);
+typedef int (*PMusercalcFunc)(pPMmodel pModel, int nArgs, double *padArgs, void *pUserData,
+                              double *pdResult);
+typedef int (*PMfdeFunc)(pPMmodel pModel, void *pUserData, int nBase, int nRow, int nMode,
+                         double *padX, int nNewPoint, int *panList, int nCount,
+                         double *pdValue, double *padPartials, int *pnErrors);
+/* Debug hook for environment lines that no environment log function takes. */
+typedef void (*PMdbgLogFunc)(pPMenv pEnv, const char *szLine, void *pUserData);
+/* A relay function of an outside-solver driver (cast to its slot's shape). */
+typedef void (*PMxsFunc)(void);
+
+/* Loads an LP in column-wise sparse form into an empty model. panLength,
+ * padLower and padUpper may be NULL (lengths from the starts, bounds 0 and
+ * PM_INFINITY). A second load answers 2030. */
+PM_API int PMloadLPData(pPMmodel pModel, int nCons, int nVars, int nObjSense, double dObjConst,
+                        const double *padC, const double *padB, const char *pszConTypes,
+                        int nAnnz, const int *paiAcols, const int *pacAcols,
+                        const double *padAcoef, const int *paiArows, const double *padL,
+                        const double *padU);
+
+/* Log functions and log lines. */
+PM_API int PMsetModelLogfunc(pPMmodel pModel, PMmodelLogFunc pLogfunc, void *pUserData);
+PM_API int PMsetEnvLogfunc(pPMenv pEnv, PMenvLogFunc pLogfunc, void *pUserData);
+PM_API int PMsetDbgLogfunc(PMdbgLogFunc pLogfunc, void *pUserData);
+/* Model log line (nothing when nFlag is 0 or the model has no log function);
+ * at most 511 characters; returns the length of the text. */
+PM_API int PMlogmod(pPMmodel pModel, int nFlag, const char *szFormat, ...);
+
+/* Callbacks; NULL removes a callback. */
+PM_API int PMsetCallback(pPMmodel pModel, PMcallbackFunc pfCallback, void *pUserData);
+PM_API int PMsetFDECallback(pPMmodel pModel, PMfdeFunc pfFde, void *pUserData);
+PM_API int PMsetGradcalc(pPMmodel pModel, PMgradcalcFunc pfGradcalc, void *pUserData,
+                         int nLenUseGrad, int *pnUseGrad);
+PM_API int PMsetGradcalcFullPartial(pPMmodel pModel, PMgradcalcFunc pfGradcalc,
+                                    void *pUserData, int nLenUseGrad, int *pnUseGrad);
+PM_API int PMsetHessdccalc(pPMmodel pModel, PMhessdccalcFunc pfHessdccalc, void *pUserData);
+/* (PMfuncalcFunc)-1 installs the built-in instruction-list evaluator. */
+PM_API int PMsetFuncalc(pPMmodel pModel, PMfuncalcFunc pfFuncalc, void *pUserData);
+/* (PMusercalcFunc)-1 relays to the loaded user-function library. */
+PM_API int PMsetUsercalc(pPMmodel pModel, PMusercalcFunc pfUsercalc, void *pUserData);
+PM_API int PMsetMIPCallback(pPMmodel pModel, PMmipCallbackFunc pfCallback, void *pUserData);
+PM_API int PMsetMIPCallbackInsMIPSol(pPMmodel pModel, PMmipInsSolFunc pfCallback,
+                                     void *pUserData);
+PM_API int PMsetMIPCallbackInsMIPObj(pPMmodel pModel, PMmipInsObjFunc pfCallback,
+                                     void *pUserData);
+PM_API int PMsetGOPCallback(pPMmodel pModel, PMgopCallbackFunc pfCallback, void *pUserData);
+
+/* Outside-solver table: installs a driver's relay functions (the nine
+ * required slots must not be NULL) or removes the installed table. */
+PM_API int PMinstalExternalSolver(
+    pPMenv pEnv, int nType, void *pHandle, PMxsFunc deleteEnv, PMxsFunc createModel,
+    PMxsFunc deleteModel, PMxsFunc loadLPData, PMxsFunc modifyLowerBounds,
+    PMxsFunc modifyUpperBounds, PMxsFunc modifyRHS, PMxsFunc modifyAj, PMxsFunc deleteAj,
+    PMxsFunc modifyObjective, PMxsFunc modifyObjConstant, PMxsFunc modifyConstraintType,
+    PMxsFunc addConstraints, PMxsFunc addVariables, PMxsFunc deleteConstraints,
+    PMxsFunc deleteVariables, PMxsFunc loadBasis, PMxsFunc setModelIntParameter,
+    PMxsFunc setModelDouParameter, PMxsFunc optimize, PMxsFunc getInfo, PMxsFunc getSolution2,
+    PMxsFunc doBTRAN, PMxsFunc doDenseBTRAN, PMxsFunc doFTRAN, PMxsFunc doDenseFTRAN,
+    PMxsFunc setProbAllocSizes, PMxsFunc addEmptySpacesAcolumns, PMxsFunc setEnvExitFunc,
+    PMxsFunc setCallback, PMxsFunc setLOGfunc, PMxsFunc solveMIP, PMxsFunc loadVarType);
+PM_API int PMdeleteExternalSolver(pPMenv pEnv);
+
+/* Release of solver work memory, name indexes and result records (0). */
+PM_API int PMfreeSolverMemory(pPMmodel pModel);
+PM_API int PMfreeNLPSolverMemory(pPMmodel pModel);
+PM_API int PMfreeHashMemory(pPMmodel pModel);
+PM_API int PMfreeSolutionMemory(pPMmodel pModel);
+PM_API int PMfreeMIPSolutionMemory(pPMmodel pModel);
+PM_API int PMfreeGOPSolutionMemory(pPMmodel pModel);
+
+/* Profiler rows: information ids 12000 to 12499. */
+PM_API int PMgetProfilerInfo(pPMmodel pModel, int nInfo, int *pnCalls, double *pdSeconds);
+PM_API char *PMgetProfilerContext(pPMmodel pModel, int nInfo);
+
+/* Model data getters (buffers sized from PMgetDimensions). */
+PM_API int PMgetDimensions(pPMmodel pModel, int *pnVars, int *pnCons, int *pnCones, int *pnAnnz,
+                           int *pnQCnnz, int *pnConennz, int *pnNLPnnz, int *pnNLPobjnnz,
+                           int *pnVarNamelen, int *pnConNamelen, int *pnConeNamelen);
+PM_API int PMgetReducedDim(pPMmodel pModel, int *pnVars, int *pnCons, int *pnAnnz,
+                           int *pnIntVars);
+PM_API int PMgetNameData(pPMmodel pModel, char *pszTitle, char *pszObjName, char *pszRhsName,
+                         char *pszRngName, char *pszBndname, char **paszConNames,
+                         char *pachConNames, char **paszVarNames, char *pachVarNames);
+PM_API int PMgetLPData(pPMmodel pModel, int *pnObjSense, double *pdObjConst, double *padC,
+                       double *padB, char *pachConTypes, int *paiAcols, int *pacAcols,
+                       double *padAcoef, int *paiArows, double *padL, double *padU);
+PM_API int PMgetLowerBoundj(pPMmodel pModel, int j, double *pdValue);
+PM_API int PMgetUpperBoundj(pPMmodel pModel, int j, double *pdValue);
+PM_API int PMgetObjectivej(pPMmodel pModel, int j, double *pdValue);
+PM_API int PMgetConstraintDatai(pPMmodel pModel, int i, char *pchConType, char *pchIsNlp,
+                                double *pdB);
+PM_API int PMgetLPVariableDataj(pPMmodel pModel, int j, char *pchVarType, double *pdC,
+                                double *pdL, double *pdU, int *pnAnnz, int *paiArows,
+                                double *padAcoef);
+PM_API int PMgetLPConstraintDatai(pPMmodel pModel, int i, char *pchConType, double *pdB,
+                                  int *pnNnz, int *paiVar, double *padAcoef);
+PM_API int PMgetNLPConstraintDatai(pPMmodel pModel, int i, int *pnNnz, int *paiVar,
+                                   double *padAcoef);
+PM_API int PMgetNLPVariableDataj(pPMmodel pModel, int j, int *pnNnz, int *paiRows,
+                                 double *padAcoef);
+PM_API int PMgetNLPObjectiveData(pPMmodel pModel, int *pnObjnnz, int *paiObjvar,
+                                 double *padObjcoef);
+PM_API int PMgetVarType(pPMmodel pModel, char *pachVarTypes);
+PM_API int PMgetVariableNamej(pPMmodel pModel, int j, char *pachName);
+PM_API int PMgetConstraintNamei(pPMmodel pModel, int i, char *pachName);
+PM_API int PMgetConeNamei(pPMmodel pModel, int k, char *pachName);
+PM_API int PMgetVariableIndex(pPMmodel pModel, const char *pszName, int *pnIndex);
+PM_API int PMgetConstraintIndex(pPMmodel pModel, const char *pszName, int *pnIndex);
+PM_API int PMgetConeIndex(pPMmodel pModel, const char *pszName, int *pnIndex);
+
+/* Solution, basis and status getters. */
+PM_API int PMgetObjective(pPMmodel pModel, double *pdObjval);
+PM_API int PMgetPrimalSolution(pPMmodel pModel, double *padX);
+PM_API int PMgetDualSolution(pPMmodel pModel, double *padY);
+PM_API int PMgetSlacks(pPMmodel pModel, double *padS);
+PM_API int PMgetReducedCosts(pPMmodel pModel, double *padD);
+PM_API int PMgetReducedCostsCone(pPMmodel pModel, double *padD);
+PM_API int PMgetSDPSolution(pPMmodel pModel, double *padPrimal, double *padDual);
+PM_API int PMgetBasis(pPMmodel pModel, int *panCstatus, int *panRstatus);
+PM_API int PMgetSolutionStatus(pPMmodel pModel, int *pnStatus);
+PM_API int PMgetErrorRowIndex(pPMmodel pModel, int *piRow);
+PM_API int PMgetMIPSolution(pPMmodel pModel, double *pdObjval, double *padX);
+PM_API int PMgetMIPObjective(pPMmodel pModel, double *pdObjval);
+PM_API int PMgetMIPPrimalSolution(pPMmodel pModel, double *padX);
+PM_API int PMgetMIPSolutionStatus(pPMmodel pModel, int *pnStatus);
+PM_API int PMgetObjBestBound(pPMmodel pModel, double *pdBound);
 
 #ifdef __cplusplus
 }

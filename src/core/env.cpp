@@ -21,6 +21,7 @@
 #include "core/param_table.h"
 #include "core/vector.h"
 #include "core/xlib.h"
+#include "model/xsolver_table.h"
 #include "ext/lua_state.h"
 #include "ext/standins/xlib_loaders_standin.h"
 #include "global/gop_pam.h"
@@ -236,7 +237,7 @@ int delete_env(EnvRecord** penv) {
   }
   // No samplers can exist yet in this build; the list stays empty.
 
-  env->external_solver = nullptr;
+  release_external_solver(env);
   lua_env_close(env);
   PMclearTuner(env);
   if (env->mutex_flag) {
@@ -470,6 +471,7 @@ extern "C" PM_API int PMsetEnvExitFunc(pPMenv pEnv, PMenvExitFunc pfExit, void* 
   if (!pEnv) return PMERR_NULL_POINTER;
   pEnv->exit_function = pfExit;
   pEnv->exit_user_data = pUserData;
+  pm::xsolver_exit_func_changed(pEnv);
   return PMERR_OK;
 }
 

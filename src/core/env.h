@@ -22,6 +22,7 @@ struct IISPam;
 struct CommonPam;
 struct SPPam;
 struct lua_State;
+struct SamplerListNode;
 
 // One node of an environment's model list.
 struct ModelListNode {
@@ -56,7 +57,7 @@ struct EnvRecord {
   int num_pam_items;
   // model list and sampler list, guarded by the mutex
   ModelListNode* model_list;
-  void* sampler_list;
+  SamplerListNode* sampler_list;  // stats/sampler.h
   int mutex_flag;           // 1 when the mutex was initialised
   std::mutex* mutex;
   // tuner state (instances, dynamic and static parameter lists, option

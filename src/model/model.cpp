@@ -1,8 +1,11 @@
-// Creation and deletion of models: the environment link, the parameter
-// block copies, the model's parameter table and the model list.
+// Creation, clearing and deletion of models: the environment link, the
+// parameter block copies, the model's parameter table and the model list.
 #include "model/model.h"
 
 #include <mutex>
+
+#include "core/alloc.h"
+#include "core/lmat.h"
 
 #include "core/api_guard.h"
 #include "core/block_alloc.h"
@@ -13,6 +16,9 @@
 #include "iis/iis_pam.h"
 #include "mip/bandb_pam.h"
 #include "model/param_fixed.h"
+#include "model/profiler.h"
+#include "model/results.h"
+#include "model/xsolver_table.h"
 #include "nlp/nlp_pam.h"
 #include "simplex/splex_pam.h"
 #include "stoch/sp_pam.h"
@@ -28,6 +34,82 @@ void set_record_defaults(ModelRecord* m) {
   m->pars.objprintmul = 1.0;
   m->pars.sol_report_style = 0;
   m->pars.instruct_loadtype = 0;
+  m->set_mark = -1;
+  m->cut_mark = 0;
+  m->cut_valid = 1;
+  m->box_mark = -1;
+  m->coef_min = 1e30;
+  m->coef_min_col = -2;
+  m->coef_min_row = -2;
+  m->coef_max = 0.0;
+  m->coef_max_col = -2;
+  m->coef_max_row = -2;
+  m->reformulated_type = -1;
+  m->created_time = lt_get_cputime();
+  m->created_time2 = lt_get_cputime2();
+}
+
+// Names, linear, quadratic and nonlinear data with their derived indexes.
+void free_data_arrays(ModelRecord* m) {
+  PMfreeHashMemory(m);
+  pm_free(&m->title);
+  pm_free(&m->objective_name);
+  pm_free(&m->rhs_name);
+  pm_free(&m->range_name);
+  pm_free(&m->bound_name);
+  pm_free(&m->row_name_offsets);
+  pm_free(&m->row_name_pointers);
+  pm_free(&m->col_name_pointers);
+  pm_free(&m->col_name_offsets);
+  pm_free(&m->row_name_text);
+  pm_free(&m->col_name_text);
+  pm_free(&m->cone_name_offsets);
+  pm_free(&m->cone_name_pointers);
+  pm_free(&m->cone_name_text);
+  m->row_name_length = m->col_name_length = m->cone_name_length = 0;
+  m->nonzero_count = 0;
+  pm_free(&m->values);
+  pm_free(&m->column_starts);
+  pm_free(&m->column_lengths);
+  pm_free(&m->row_indices);
+  pm_free(&m->row_wise_starts);
+  pm_free(&m->row_wise_columns);
+  pm_free(&m->row_wise_values);
+  pm_free(&m->rhs);
+  pm_free(&m->ranges);
+  pm_free(&m->objective);
+  pm_free(&m->lower_bounds);
+  m->objective_constant = 0.0;
+  pm_free(&m->upper_bounds);
+  pm_free(&m->row_senses);
+  pm_free(&m->column_types);
+  pm_free(&m->read_error_text);
+  m->read_error_line = 0;
+  freeQCmem(m);
+  m->qc_row_count = m->qc_term_count = m->qc_row_capacity = m->qc_term_capacity = 0;
+  PMdeleteHessian(m);
+  PMdeleteJacobian(m);
+  pm_free(&m->sdp_orders);
+  m->n_sdp_blocks = m->sdp_size = 0;
+  pm_free(&m->nlp_obj_columns);
+  pm_free(&m->nlp_col_marks);
+  pm_free(&m->nlp_col_starts);
+  pm_free(&m->nlp_col_lengths);
+  pm_free(&m->nlp_positions);
+  pm_free(&m->nlp_row_counts);
+  lmat_destroy(&m->nlp_row_pattern);
+  m->nlp_nonzeros = m->nlp_obj_count = 0;
+  pm_free(&m->mip_insertion_buffer);
+  pm_free(&m->primal_start);
+  pm_free(&m->mip_start);
+  pm_free(&m->partial_start_index);
+  pm_free(&m->partial_start_values);
+  pm_free(&m->partial_mip_start_index);
+  pm_free(&m->partial_mip_start_values);
+  m->partial_start_count = m->partial_mip_start_count = 0;
+  pm_free(&m->branch_priorities);
+  pm_free(&m->col_iis_priorities);
+  pm_free(&m->row_iis_priorities);
 }
 
 // Appends a node for the model at the tail of the environment's list.
@@ -95,6 +177,11 @@ ModelRecord* create_model(EnvRecord* env, int* error) {
     delete_model(&model);
     return nullptr;
   }
+  if (block_calloc(&model->iteration_tally) != 0) {
+    *error = PMERR_OUT_OF_MEMORY;
+    delete_model(&model);
+    return nullptr;
+  }
   if (int rc = gss_copy_items(env->AllPamItems, &model->pam_items)) {
     *error = rc;
     delete_model(&model);
@@ -106,16 +193,49 @@ ModelRecord* create_model(EnvRecord* env, int* error) {
   return model;
 }
 
-int PMfreeSolverMemory(ModelRecord* model) {
+void clear_model_data(ModelRecord* model) {
+  if (!model) return;
+  PMdeleteSolution(&model->sol);
+  PMmipdeleteSolution(&model->mipsol);
+  PMgopdeleteSolution(&model->gopsol);
+  PMdeleteBlockInfo(&model->block_info);
+  PMdeleteIISInfo(&model->iis_info);
+  PMdeleteIUSInfo(&model->ius_info);
+  PMfreeSolverMemory(model);
+  free_data_arrays(model);
+  model->n_cons = model->n_vars = 0;
+  model->row_capacity = model->col_capacity = model->nonzero_capacity = 0;
+  model->transposed_flag = model->row_copy_flag = 0;
+  model->status = 13;
+}
+
+int PMallocateJavaHandle(ModelRecord* model) {
   if (!model) return PMERR_NULL_POINTER;
-  if (model->presolved_model) delete_model(&model->presolved_model);
+  PMdeleteJavaHandle(&model->host_handle_record);
+  return block_calloc(&model->host_handle_record);
+}
+
+int PMdeleteJavaHandle(HostHandleRecord** record) {
+  if (record) block_free(record);
   return 0;
 }
 
 int PMclearModel(ModelRecord* model) {
   if (!model) return 0;
   EnvRecord* env = model->env;
+  model->cbfunc = nullptr;
+  model->cbdata = nullptr;
   model->status = 13;
+  if (model->binary_model) delete_model(&model->binary_model);
+  PMIprofDispose(model);
+  PMdeleteSolution(&model->sol);
+  PMmipdeleteSolution(&model->mipsol);
+  PMgopdeleteSolution(&model->gopsol);
+  PMdeleteBlockInfo(&model->block_info);
+  PMdeleteIISInfo(&model->iis_info);
+  PMdeleteIUSInfo(&model->ius_info);
+  PMdeleteJavaHandle(&model->host_handle_record);
+  pm_free(&model->host_handle_table);
   block_free(&model->gop_pam);
   block_free(&model->solver_pam);
   block_free(&model->splex_pam);
@@ -126,10 +246,33 @@ int PMclearModel(ModelRecord* model) {
   model->num_pam_items = 0;
   block_free(&model->bandb_pam);
   PMfreeSolverMemory(model);
+  free_data_arrays(model);
+  block_free(&model->iteration_tally);
+  pm_free(&model->concurrent_slot_callbacks);
+  if (model->concurrent_slot_param_files) {
+    for (int k = 0; k < model->concurrent_slot_count; ++k)
+      pm_free(&model->concurrent_slot_param_files[k]);
+    pm_free(&model->concurrent_slot_param_files);
+  }
+  pm_free(&model->gradient_row_mask);
+  pm_free(&model->eval_index);
+  pm_free(&model->eval_values);
+  for (lmat*& q : model->quad_matrices) lmat_destroy(&q);
+  if (model->xsolver_task && env) {
+    ExternalSolverRecord* xs = env_external_solver(env);
+    if (xs) xs->deleteModel(&model->xsolver_task);
+    model->xsolver_task = nullptr;
+  }
   *model = ModelRecord{};
   model->env = env;
+  model->status = 13;
   model->pars.objsense = 1;
   model->pars.objprintmul = 1.0;
+  model->coef_min = 1e30;
+  model->coef_min_col = model->coef_min_row = -1;
+  model->coef_max = -1e30;
+  model->coef_max_col = model->coef_max_row = -1;
+  model->reformulated_type = -1;
   return 0;
 }
 

@@ -1,0 +1,365 @@
+// The simplex work record GLP: one linear program in the internal form that
+// both simplex methods work on, with its basis, tolerances, counters, sparse
+// work vectors and the LU engine object.
+//
+// Variables: j < n is structural column j, n+i is the logical of row i; every
+// per-variable array has n+m entries in that order. Arrays that the methods
+// index in their inner loops are raw arrays owned by the record (allocated by
+// the record builder, released by freeglp).
+#pragma once
+
+#include <cstdint>
+
+#include "core/lintime.h"
+
+struct ModelRecord;
+struct RGRecord;
+struct ProfilerEntry;
+struct slu;
+struct clu;
+struct xhlu;
+struct SimHist;
+struct GLP;
+
+// One entry of the ratio queue of the dual ratio tests.
+struct RatioEntry {
+  int index;
+  double key;
+};
+
+// Sparse work vector of the simplex and of the LU interface.
+//   nnz >= 0: the vector is packed, val[k] belongs to ind[k] for k < nnz;
+//   nnz <  0: the vector is held dense, val is indexed by position.
+struct sparsv {
+  int nnz = 0;
+  int* ind = nullptr;
+  double* val = nullptr;
+  double* aux1 = nullptr;  // by-position values a sparse BTRAN also leaves here
+  int aux2 = 0;            // nonzero: BTRAN into this vector stays sparse
+  int ndense = 0;          // transformations whose result came out dense
+  int nsparse = 0;         // transformations whose result came out packed
+};
+
+// One column of the constraint matrix (structural or logical).
+struct spcol {
+  int len = 0;
+  int* ind = nullptr;
+  int* xref = nullptr;
+  double* val = nullptr;
+};
+
+// A saved basis: statuses of all variables and the figures of its factors.
+struct SavedBasis {
+  int* stat = nullptr;  // n+m saved statuses
+  int nused = 0;
+  int ncalls = 0;
+  int hist_idx = 0;
+  int is_best = 0;
+  double cond2est = 0.0;
+  double rcond = 0.0;
+  double iter = 0.0;
+};
+
+// Refactorization reason codes.
+enum {
+  WFACT_NO = 0,
+  WFACT_INIT = 1,
+  WFACT_REFACT = 2,
+  WFACT_MAXDMERGE = 3,
+  WFACT_CHKOPT = 4,
+  WFACT_CHKFSB = 5,
+  WFACT_NUMERR = 6,
+  WFACT_CHKUNB = 7,
+  WFACT_PHASECHG = 8,
+  WFACT_ENDPERT = 9,
+  WFACT_DENSETA = 10,
+  WFACT_LUSPACE = 11,
+  WFACT_BUPERR = 12,
+  WFACT_CYCLING = 13
+};
+
+struct GLP {
+  double ilim = 0.0;
+  int prtfg = 0;
+  int dumpglp = 0;
+  int ludump = 0;
+  int palloc = 0;
+  int scale = 0;
+  int badnum = 0;
+  int sense = 1;
+  int m = 0;
+  int n = 0;
+  spcol* col = nullptr;  // n+m columns; col[0] owns the index and value pools
+  int* colbeg = nullptr;
+  double* objbak = nullptr;
+  double* cost = nullptr;
+  double* objcoef = nullptr;
+  double* rhs = nullptr;
+  double* lb = nullptr;  // 2(n+m): second half holds the saved bounds
+  double* ub = nullptr;
+  char* rtype = nullptr;
+  double* pshift = nullptr;
+  int* pshiftflag = nullptr;
+  int npshift = 0;
+  int xstat = 0;
+  double objconst = 0.0;
+  double objconst0 = 0.0;
+  double cgeomean = 0.0;
+  double refinf = 0.0;
+  double bestinf = 0.0;
+  int* cbas = nullptr;
+  double* x = nullptr;
+  double* rdc = nullptr;
+  spcol* rowmat = nullptr;
+  SavedBasis list0;
+  SavedBasis list1;
+  SavedBasis list2;
+  int* rbas = nullptr;  // basis head, m entries
+  double* rscale = nullptr;
+  double* cscale = nullptr;
+  double* xb = nullptr;
+  double* dwork2 = nullptr;
+  sparsv* pivrow = nullptr;
+  sparsv* colvec = nullptr;
+  sparsv* binvi = nullptr;
+  sparsv* btrin = nullptr;
+  sparsv* btrout = nullptr;
+  sparsv* tauvec = nullptr;
+  sparsv* xb1 = nullptr;
+  sparsv* p1plus = nullptr;
+  sparsv* p1minus = nullptr;
+  sparsv* rejrows = nullptr;
+  sparsv* fraclist = nullptr;
+  double* dwork = nullptr;
+  int* iwork = nullptr;
+  int wfact = WFACT_INIT;
+  int wfactcnt[20] = {};
+  int slackbas = 1;
+  int nflip = 0;
+  int* fliplist = nullptr;
+  double iter = 0.0;
+  double iter0 = 0.0;
+  double iterbase = 0.0;
+  int nfact = 0;
+  int nupd = 0;
+  int* intmark = nullptr;
+  int* intlist = nullptr;
+  int* binlist = nullptr;
+  int nint = 0;
+  int nbin = 0;
+  int ngenint = 0;
+  int ndinf = 0;
+  int npinf = -1;
+  int pivi = 0;
+  int pivj = -1;
+  SimHist* hist = nullptr;   // pivot histories (pivot_history.h)
+  SimHist* hist2 = nullptr;
+  int vleave = -1;
+  double ptval = 0.0;
+  int dual = 0;
+  int dpswitch = 0;
+  double inf = 1e30;
+  double bndinf = 0.0;
+  int refactfrq = 0;
+  int refactmin = 50;
+  double reps = 0.0;
+  double reps0 = 0.0;
+  double ceps = 0.0;
+  double ceps0 = 0.0;
+  double mkweps = 0.5;
+  double ceps_min = 0.0;
+  double ceps_max = 0.0;
+  double reps_min = 0.0;
+  double reps_max = 0.0;
+  double pvteps = 0.0;
+  double pvteps0 = 0.0;
+  double pvteps_min = 0.0;
+  double pvteps_max = 0.0;
+  double pvtbig = 0.0;
+  double aijeps = 0.0;
+  int ratrange = 0;
+  int ratrange_max = 0;
+  int nzcap = 0;  // pool capacity: structural nonzeros plus the m logical entries
+  int ncnz = 0;
+  int ppricing = 0;
+  int dpricing = 0;
+  char* rstat = nullptr;
+  int rhscndmax = 0;
+  double nzcolsum = 0.0;
+  double nzcolavg = 0.0;  // running mean of FTRAN result nonzeros
+  double bigM = 0.0;
+  int fiter = 0;
+  int pphase = 1;
+  int dphase = 0;
+  double rdcj = 0.0;
+  int ppartial = 0;
+  int* sbcol = nullptr;
+  double* sbval = nullptr;
+  int nsuperbas = 0;
+  ModelRecord* model = nullptr;
+  int* flipped = nullptr;
+  int iusol = 0;
+  double tlim = 0.0;
+  int usecutoff = 0;
+  double cutoff = 0.0;
+  pm::lt_time start{};  // wall-clock time of construction
+  double ceps_user = 0.0;
+  int histon = 0;
+  ProfilerEntry* prof = nullptr;
+  ::clu* clu = nullptr;
+  void* glu = nullptr;
+  ::slu* slu = nullptr;
+  void* xlu = nullptr;
+  ::xhlu* xhlu = nullptr;
+  unsigned char whistrec[7208] = {};
+  RGRecord* rg = nullptr;
+  signed char mchar = 'P';
+  double rcond = 1.0;
+  double cond1est = 1.0;
+  double condest2 = 1.0;
+  double condest4 = 0.0;
+  double bnorm1 = 0.0;
+  int leavestat = 0;
+  int* vflag = nullptr;
+  int spxflags = 0;
+  int xmode = 0;
+  int profmode = 0;  // bit 0: time the LU interface calls in `prof`
+  double pcolal = 0.0;
+  int maxmerge = 0;
+  double mergefact = 0.0;
+  double pertfact = 0.0;
+  double dynobjfact = 0.0;
+  int dynobjmode = 0;
+  int lucore = 4;
+  int nzhist = 0;
+  int objrow = 0;
+  int objrowkeep = 0;
+  int polishlim = 0;
+  int polishdepth = 0;
+  int polishmode = 0;
+  int oprfree = 0;
+  int basrecov = 1;
+  int luupdtype = 1;
+
+  // Pivot data handed to the LU engine with each basis update.
+  sparsv* alpha_col = nullptr;  // entering column after FTRAN (not owned)
+  double alpha_piv = 0.0;       // pivot element of the current pivot
+  int dj_pos = 0;               // nonzero when the entering reduced cost is positive
+  int eta_nnz = 0;              // eta length for the CLU engine
+  double avg_btran_nnz = 0.0;   // running mean of BTRAN result nonzeros
+
+  // ---- tolerance schedule, shifts and pivot marks ----
+  int expand = 0;              // expanding tolerances (oprfree bit 0x2)
+  double repsstep = 0.0;
+  double cepsstep = 0.0;
+  int expcycmax = 2;
+  int expcyclen = 10000;
+  int pshiftcnt = 0;
+  int nloop = 0;
+  int umode = 0;               // PM_IPARAM_LP_UMODE
+  int lumode2 = 0;             // PM_IPARAM_LU_MODE bit 0x2
+  int nreject = 0;             // columns marked rejected (vflag 0x1)
+  int nexclude = 0;            // columns marked excluded (vflag 0x4)
+  int kcycle = 0;
+  int normcnt = 0;
+  int nnormreset = 0;
+  double* pweight = nullptr;   // primal devex weights (n+m)
+  double* pweightsave = nullptr;
+  double* rhsshift = nullptr;  // primal perturbation (m)
+  double* rhsshiftsave = nullptr;
+  double ynorm = 0.0;          // Euclidean norm of the duals
+  double cbnorm = 0.0;         // Euclidean norm of the basic costs
+
+  // ---- dual simplex ----
+  int stpedg = 0;              // weight rule: 0 none, 1 steepest edge, 3 Devex, 4 approx. Devex
+  double* dnorm = nullptr;     // dual pricing weights (m)
+  double* dnormsave = nullptr;
+  double* cshift = nullptr;    // cost shifts of the perturbation (n+m)
+  double* dpertsave = nullptr;
+  int pert = 0;                // cost perturbation active
+  int* cndlist = nullptr;      // sorted candidate rows (m)
+  int ncinf = 0;
+  int cndpos = 0;
+  int cndleft = 0;
+  int mergeleft = 0;
+  int dpickrow = 0;
+  RatioEntry* ratq = nullptr;  // ratio queue (n+m)
+  int nqueue = 0;
+  int nbrk = 0;
+  int nflips = 0;
+  int* rownnb = nullptr;       // leading nonbasic entries per row of rowmat (m)
+  int* rowxref_pool = nullptr; // back-pointer pool of rowmat
+  int* colxref_pool = nullptr; // back-pointer pool of col
+  int* rowind_pool = nullptr;
+  double* rowval_pool = nullptr;
+  int jstat0 = 0;
+  int crcflag = 0;
+  int luask = 0;
+  int (*itercb)(GLP*, int) = nullptr;
+  double sumpinf = 0.0;
+  double sumdinf = 0.0;
+  double pobj = 0.0;
+  double pobjp = 0.0;
+  double pobjs = 0.0;
+  double objuser = 0.0;
+  double oscal = 1.0;          // costs are held multiplied by this factor
+  int nfixbas = 0;
+  double refobj = -1e50;
+  double refdinf = 1e30;
+  int refndinf = 0;
+  int refnpinf = 0;
+  double bestobj = -1e50;
+  int bestnpinf = 0;
+  double bestdinf = 1e30;
+  int bestndinf = 0;
+  int ndegen = 0;
+  int ndegen0 = 0;
+  int nnoimp = 0;
+  int nworse = 0;
+  double progabs = 1e-10;
+  double progabs2 = 1e-5;
+  double progrel = 1e-12;
+  int nshiftd = 0;
+  int ndinfu = 0;
+  int nphasechg = 0;
+  int ncutoff1 = 0;
+  int ncutoff2 = 0;
+  double pivcoe = 0.0;
+  int pivcl = 0;
+  double pivcoe_d = 0.0;
+  double binvifsum = 0.0;
+  int pivi_retry = -1;
+  int dirup = -1;
+  double mrat = 0.0;
+  int ndegrun = 0;
+  int rejcount = 0;
+  int nrejrow = 0;
+  int rejmin_i = -1;
+  double rejmin_v = 0.0;
+  double rhonorm2 = 0.0;
+  double binvisum = 0.0;
+  double nzrowsum = 0.0;
+  double nzrowavg = 0.0;
+  int nbaserr = 0;
+  double dbasmaxerr = 0.0;
+  int zero_step = 0;
+  double maxoc = 0.0;          // largest absolute cost
+  int dualopts = 30;           // internal option word of the dual (bit 0x2 drop tiny, 0x80, 0x100)
+  int dratio = 1;              // PM_IPARAM_LP_DRATIO
+  int mipmode = 0;             // the LP is solved inside branch-and-bound
+  int npcand = 0;
+  int fixflag = 0;             // the fixed-logical fallback filled the ratio queue
+  std::uint64_t bhash = 0;
+};
+
+namespace pm {
+
+// Allocates a zeroed sparse vector with an index array of `capacity` ints and,
+// when `with_values`, a zeroed value array of `capacity` doubles. NULL when
+// memory runs out.
+sparsv* newsparsv(int capacity, bool with_values);
+
+// Frees the arrays and the vector and sets the caller's pointer to NULL.
+void freesparsv(sparsv** vector);
+
+}  // namespace pm
