@@ -22,6 +22,7 @@
 #include "core/vector.h"
 #include "core/xlib.h"
 #include "model/xsolver_table.h"
+#include "stats/sampler.h"
 #include "ext/lua_state.h"
 #include "ext/standins/xlib_loaders_standin.h"
 #include "global/gop_pam.h"
@@ -235,7 +236,7 @@ int delete_env(EnvRecord** penv) {
     pPMmodel model = env->model_list->model;
     if (int rc = PMdeleteModel(&model)) return rc;
   }
-  // No samplers can exist yet in this build; the list stays empty.
+  pmi_delete_env_samplers(env);
 
   release_external_solver(env);
   lua_env_close(env);

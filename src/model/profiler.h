@@ -3,7 +3,7 @@
 // their owner's tables, printed through the model's log path.
 #pragma once
 
-#include "lu/profiler_entry.h"
+#include "model/profiler_entry.h"
 
 struct ModelRecord;
 

@@ -1,0 +1,397 @@
+// LU engine interface: dispatch on the engine number of the work record.
+#include "lu/lu_interface.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "lu/slu.h"
+#include "pemlo.h"
+
+namespace pm {
+
+namespace {
+
+constexpr int kEngineSlu = 4;
+
+// Rows of the model's profiler table used here.
+constexpr int kProfLuFactor = 9;
+constexpr int kProfFtran = 18;
+constexpr int kProfBtran = 19;
+
+slu* slu_of(GLP* glp) {
+  return (glp && glp->lucore == kEngineSlu) ? glp->slu : nullptr;
+}
+
+int slu_getcol(void* owner, int column, int** indices, double** values) {
+  return PMI_lu_datacol(static_cast<GLP*>(owner), column, indices, values);
+}
+
+double cputime() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+struct Profiled {
+  ProfilerEntry* row = nullptr;
+  Profiled(GLP* glp, int k) {
+    if (glp && (glp->profmode & 1) && glp->prof) {
+      row = &glp->prof[k];
+      row->start = cputime();
+      row->calls += 1;
+    }
+  }
+  void done() {
+    if (row) row->seconds += cputime() - row->start;
+    row = nullptr;
+  }
+};
+
+// Replaces the extension of `name` (the part after its last '.' in the base
+// name) by `ext`.
+bool replace_extension(char* out, std::size_t size, const char* name, const char* ext) {
+  const char* slash = std::strrchr(name, '/');
+  const char* base = slash ? slash + 1 : name;
+  const char* dot = std::strrchr(base, '.');
+  std::size_t stem = dot ? static_cast<std::size_t>(dot - base) : std::strlen(base);
+  int n = std::snprintf(out, size, "%.*s%s", static_cast<int>(stem), base, ext);
+  return n >= 0 && static_cast<std::size_t>(n) < size;
+}
+
+}  // namespace
+
+int PMI_lu_create(GLP* glp) {
+  if (!glp || !glp->model) return PMERR_NULL_POINTER;
+  int result = PMERR_NOT_SUPPORTED;
+  switch (glp->lucore) {
+    case kEngineSlu: {
+      int status = 0;
+      glp->slu = slu_create(glp->m, glp, slu_getcol, &status);
+      if (status == 0 && glp->slu) result = 0;
+      if (status == SLU_NO_MEMORY) return PMERR_OUT_OF_MEMORY;
+      if (glp->slu) slu_set_logback(glp->slu, PMI_lback_slu, glp);
+      break;
+    }
+    case 3:  // CLU: not provided by this build
+    case 5:
+    case 6:
+    case 7:  // XHLU: not provided by this build
+      break;
+    default:
+      return PMERR_NOT_SUPPORTED;
+  }
+  if (!glp->slu) return result;
+  LuModelParams p;
+  if (pmi_lu_model_params(glp->model, &p)) {
+    int print_level = p.lu_print_level;
+    if ((p.lp_prtfg & 0x8000) > print_level) print_level = p.lp_prtfg & 0x8000;
+    PMI_lu_set_ipar(glp, SLU_IPAR_NUM_CANDITS, p.lu_num_candits);
+    PMI_lu_set_ipar(glp, SLU_IPAR_MAX_UPDATES, p.lu_max_updates);
+    PMI_lu_set_ipar(glp, SLU_IPAR_PRINT_LEVEL, print_level);
+    PMI_lu_set_ipar(glp, SLU_IPAR_UPDATE_TYPE, p.lu_update_type);
+    PMI_lu_set_ipar(glp, SLU_IPAR_MODE, p.lu_mode);
+    PMI_lu_set_ipar(glp, SLU_IPAR_USE_PIVCOL, p.lu_mode & 1);
+    PMI_lu_set_ipar(glp, SLU_IPAR_MAX_UPDATES, p.lu_max_updates);
+    PMI_lu_set_ipar(glp, SLU_IPAR_PROFILE, (p.profiler_level >> 8) & 1);
+    PMI_lu_set_dpar(glp, SLU_DPAR_EPS_DIAG, p.lu_eps_diag);
+    PMI_lu_set_dpar(glp, SLU_DPAR_EPS_NONZ, p.lu_eps_nonz);
+    PMI_lu_set_dpar(glp, SLU_DPAR_EPS_PIVABS, p.lu_eps_pivabs);
+    PMI_lu_set_dpar(glp, SLU_DPAR_EPS_PIVREL, glp->mkweps);
+    PMI_lu_set_dpar(glp, SLU_DPAR_INI_RCOND, p.lu_ini_rcond);
+    PMI_lu_set_dpar(glp, SLU_DPAR_SPVTOL_UPDATE, p.lu_spvtol_update);
+    PMI_lu_set_dpar(glp, SLU_DPAR_SPVTOL_FTRAN, p.lu_spvtol_ftran);
+    PMI_lu_set_dpar(glp, SLU_DPAR_SPVTOL_BTRAN, p.lu_spvtol_btran);
+    if ((p.lu_mode & 1) && glp->alpha_col)
+      PMI_lu_set_vinfo(glp, SLU_VINFO_CALLER_VEC, glp->alpha_col);
+  }
+  return result;
+}
+
+void PMI_lu_delete(GLP* glp) {
+  if (!glp) return;
+  slu_delete(&glp->slu);
+}
+
+int PMI_lu_redim(GLP* glp, int m) {
+  if (!glp) return 0;
+  switch (glp->lucore) {
+    case kEngineSlu: return glp->slu ? slu_redim(glp->slu, m) : 0;
+    case 3:
+    case 5:
+    case 6: return PMERR_NOT_SUPPORTED;
+    case 7: return SLU_ERROR;
+    default: return 0;
+  }
+}
+
+int PMI_lu_datacol(GLP* glp, int j, int** indices, double** values) {
+  if (!glp || !glp->col || j < 0 || j >= glp->n + glp->m) {
+    *indices = nullptr;
+    *values = nullptr;
+    return 0;
+  }
+  const spcol& c = glp->col[j];
+  *indices = c.ind;
+  *values = c.val;
+  return c.len;
+}
+
+void PMI_lback_slu(slu* object, const char* text, void* glp) {
+  (void)object;
+  GLP* record = static_cast<GLP*>(glp);
+  if (!record || !text) return;
+  char line[512];
+  std::snprintf(line, sizeof(line), "%s", text);
+  pmi_lu_model_log(record->model, 1, line);
+}
+
+int PMI_lu_fact(GLP* glp) {
+  slu* object = slu_of(glp);
+  if (!object) return SLU_NOT_FACTORED;
+  Profiled timer(glp, kProfLuFactor);
+  int iter = 0, lp_count = 0;
+  if (pmi_lu_model_iinfo(glp->model, PMI_LU_MODEL_CUR_ITER, &iter) != 0) iter = 0;
+  if (pmi_lu_model_iinfo(glp->model, PMI_LU_MODEL_CUR_LP_COUNT, &lp_count) != 0) lp_count = 0;
+  slu_set_iinfo(object, SLU_IINFO_CUR_ITER, iter);
+  slu_set_iinfo(object, SLU_IINFO_CUR_LP_COUNT, lp_count);
+  int status = slu_do_factor(object, glp->rbas);
+  if (status != 0) return status;
+  glp->condest2 = PMI_lu_get_condest(glp, 2);
+  glp->condest4 = PMI_lu_get_condest(glp, 4);
+  glp->rcond = PMI_lu_get_rcond(glp);
+  double eps = 0.0;
+  if (PMI_lu_get_dpar(glp, SLU_DPAR_EPS_PIVREL, &eps) == 0) glp->mkweps = eps;
+  timer.done();
+  if (glp->ludump) PMI_lu_dump(glp, nullptr);
+  return 0;
+}
+
+int PMI_lu_update(GLP* glp) {
+  slu* object = slu_of(glp);
+  if (!object) return SLU_NOT_FACTORED;
+  slu_set_dinfo(object, SLU_DINFO_PIV_VALUE, glp->alpha_piv);
+  slu_set_iinfo(object, SLU_IINFO_PIV_SIGN, glp->dj_pos);
+  return slu_update(object, glp->pivi);
+}
+
+int PMI_lu_get_wfact(GLP* glp) {
+  slu* object = slu_of(glp);
+  return object ? slu_get_wfact(object, glp->refactfrq, glp->refactmin) : 0;
+}
+
+int PMI_lu_eta_size(GLP* glp) {
+  slu* object = slu_of(glp);
+  return object ? slu_eta_size(object) : 0;
+}
+
+void PMI_lu_eta_roll(GLP* glp, int k) {
+  (void)k;
+  if (slu* object = slu_of(glp)) slu_eta_roll(object);
+}
+
+void PMI_lu_reset_lusp(GLP* glp) {
+  if (slu* object = slu_of(glp)) slu_reset_lusp(object);
+}
+
+int PMI_lu_tpos(GLP* glp) {
+  (void)glp;
+  return 0;
+}
+
+namespace {
+
+void count_result(sparsv* out) {
+  if (!out) return;
+  if (out->nnz < 0) {
+    out->ndense += 1;
+  } else {
+    out->nsparse += 1;
+  }
+}
+
+void solve_tolerances(GLP* glp, double* ftran, double* btran) {
+  LuModelParams p;
+  if (pmi_lu_model_params(glp->model, &p)) {
+    *ftran = p.lu_spvtol_ftran;
+    *btran = p.lu_spvtol_btran;
+  } else {
+    *ftran = 0.2;
+    *btran = 0.1;
+  }
+}
+
+}  // namespace
+
+int PMI_lu_ftran(GLP* glp, sparsv* in, sparsv* out, int upd) {
+  slu* object = slu_of(glp);
+  if (!object || !object->inv) return 0;
+  Profiled timer(glp, kProfFtran);
+  double tol_ftran, tol_btran;
+  solve_tolerances(glp, &tol_ftran, &tol_btran);
+  const bool dense =
+      glp->nzcolavg >= static_cast<double>(glp->m) * tol_ftran && glp->luupdtype != 0;
+  if (dense) {
+    slu_do_ftran_sd(object, in, out, upd);
+  } else {
+    slu_do_ftran_ss(object, in, out, upd);
+  }
+  timer.done();
+  count_result(out);
+  return 0;
+}
+
+int PMI_lu_ftran2(GLP* glp, sparsv* in_a, sparsv* out_a, sparsv* in_b, sparsv* out_b, int upd) {
+  slu* object = slu_of(glp);
+  if (!object || !object->inv) return 0;
+  Profiled timer(glp, kProfFtran);
+  slu_do_ftran_ssss(object, in_a, out_a, in_b, out_b, upd);
+  timer.done();
+  count_result(out_a);
+  count_result(out_b);
+  return 0;
+}
+
+int PMI_lu_btran(GLP* glp, sparsv* in, sparsv* out) {
+  slu* object = slu_of(glp);
+  if (!object || !object->inv) return 0;
+  Profiled timer(glp, kProfBtran);
+  double tol_ftran, tol_btran;
+  solve_tolerances(glp, &tol_ftran, &tol_btran);
+  const bool dense = glp->avg_btran_nnz >= static_cast<double>(glp->m) * tol_btran &&
+                     out->aux2 == 0 && glp->luupdtype != 0;
+  if (dense) {
+    slu_do_btran_sd(object, in, out);
+  } else {
+    slu_do_btran_ss(object, in, out);
+  }
+  timer.done();
+  count_result(out);
+  return 0;
+}
+
+int PMI_lu_stat(GLP* glp) {
+  slu* object = slu_of(glp);
+  return object ? slu_get_lu_stat(object) : SLU_NOT_FACTORED;
+}
+
+int PMI_lu_get_rank(GLP* glp) {
+  slu* object = slu_of(glp);
+  return object ? slu_get_rank(object) : 0;
+}
+
+double PMI_lu_get_rcond(GLP* glp) {
+  slu* object = slu_of(glp);
+  return object ? slu_get_rcond(object) : 1.0;
+}
+
+double PMI_lu_get_condest(GLP* glp, int kind) {
+  slu* object = slu_of(glp);
+  if (!object) return 1.0;
+  if (kind == 1) return slu_get_condest1(object);
+  if (kind == 2) return slu_get_condest2(object);
+  return slu_get_condest4(object);
+}
+
+int PMI_lu_npcand(GLP* glp) {
+  slu* object = slu_of(glp);
+  return object ? slu_get_npcand(object) : 0;
+}
+
+int PMI_lu_num_pnonz(GLP* glp) {
+  slu* object = slu_of(glp);
+  return object ? slu_num_pnonz(object) : 0;
+}
+
+int PMI_lu_num_lnonz(GLP* glp) {
+  slu* object = slu_of(glp);
+  return object ? slu_num_lnonz(object) : 0;
+}
+
+int PMI_lu_num_unonz(GLP* glp) {
+  slu* object = slu_of(glp);
+  return object ? slu_num_unonz(object) : 0;
+}
+
+int PMI_lu_sing_num(GLP* glp, int* k) {
+  if (k) *k = 0;
+  slu* object = slu_of(glp);
+  if (!object || !object->inv) return 0;
+  return slu_get_singular_cnt(object, k);
+}
+
+int PMI_lu_sing_idx(GLP* glp, int* position, int* row, int i) {
+  if (position) *position = -1;
+  if (row) *row = -1;
+  slu* object = slu_of(glp);
+  if (!object || !object->inv) return PMERR_INFO_NOT_AVAILABLE;
+  return slu_get_singular_idx(object, position, row, i);
+}
+
+int PMI_lu_get_iinfo(GLP* glp, int key, int* value) {
+  if (key < PMI_LU_INFO_FIRST || key > PMI_LU_INFO_LAST) return PMERR_INFO_NOT_AVAILABLE;
+  slu* object = slu_of(glp);
+  if (!object) return 0;
+  return slu_get_iinfo(object, SLU_IINFO_NOK + (key - PMI_LU_INFO_FIRST), value);
+}
+
+int PMI_lu_set_ipar(GLP* glp, int id, int value) {
+  slu* object = slu_of(glp);
+  return object ? slu_set_ipar(object, id, value) : 0;
+}
+
+int PMI_lu_set_dpar(GLP* glp, int id, double value) {
+  if (!glp) return PMERR_NULL_POINTER;
+  slu* object = slu_of(glp);
+  int result = object ? slu_set_dpar(object, id, value) : 0;
+  if (id == SLU_DPAR_EPS_PIVREL) glp->mkweps = value;
+  return result;
+}
+
+int PMI_lu_get_dpar(GLP* glp, int id, double* value) {
+  slu* object = slu_of(glp);
+  return object ? slu_get_dpar(object, id, value) : 0;
+}
+
+int PMI_lu_set_vinfo(GLP* glp, int id, sparsv* vector) {
+  slu* object = slu_of(glp);
+  return object ? slu_set_vinfo(object, id, vector) : 0;
+}
+
+int PMI_lu_dump(GLP* glp, const char* path) {
+  if (!glp) return -1;
+  if (glp->lucore != kEngineSlu || !glp->slu) return PMERR_INFO_NOT_AVAILABLE;
+  if (path) return slu_print_fact(glp->slu, path);
+  char file[256];
+  char name[256];
+  char buffer[256];
+  pmi_lu_model_filename(glp->model, file, sizeof(file));
+  int n;
+  if (file[0] != '\0') {
+    if (!replace_extension(name, sizeof(name), file, ".slu")) return PMERR_CANNOT_OPEN_FILE;
+    const char* slash = std::strrchr(file, '/');
+    char folder[256];
+    if (slash) {
+      std::snprintf(folder, sizeof(folder), "%.*s", static_cast<int>(slash - file), file);
+    } else {
+      std::snprintf(folder, sizeof(folder), ".");
+    }
+    n = std::snprintf(buffer, sizeof(buffer), "%s/lu/%s.%dx%d.%d", folder, name, glp->m, glp->n,
+                      glp->nfact);
+  } else {
+    n = std::snprintf(buffer, sizeof(buffer), "%s/lu/%s.lu.%dx%d.%d", ".", "temp", glp->m, glp->n,
+                      glp->nfact);
+  }
+  // A name longer than the buffer is refused rather than cut.
+  if (n < 0 || static_cast<std::size_t>(n) >= sizeof(buffer)) return PMERR_CANNOT_OPEN_FILE;
+  slu_print_fact(glp->slu, buffer);
+  return 0;
+}
+
+ProfilerEntry* PMI_lu_profiles(GLP* glp) {
+  slu* object = slu_of(glp);
+  return object ? slu_profiles(object) : nullptr;
+}
+
+int PMI_lu_num_profiled(GLP* glp) {
+  (void)glp;
+  return 19;
+}
+
+}  // namespace pm
