@@ -261,7 +261,8 @@ enum PMerrorCode { PM_ERROR_TABLE(PM_ERROR_ENUM_ENTRY_) PMERR_LAST_ = 2751 };
 
 /* Error codes that have no default message text. */
 enum PMerrorCodeNoText {
-  PMERR_SINGULAR_MATRIX = 2598 /* a dense matrix is singular */
+  PMERR_INVALID_VARTYPE = 2041, /* a variable type letter is not C, B, I or S */
+  PMERR_SINGULAR_MATRIX = 2598  /* a dense matrix is singular */
 };
 
 /* ------------------------------------------------------------------------ */
@@ -1379,6 +1380,41 @@ PM_API int PMgetMIPObjective(pPMmodel pModel, double *pdObjval);
 PM_API int PMgetMIPPrimalSolution(pPMmodel pModel, double *padX);
 PM_API int PMgetMIPSolutionStatus(pPMmodel pModel, int *pnStatus);
 PM_API int PMgetObjBestBound(pPMmodel pModel, double *pdBound);
+
+
+/* ------------------------------------------------------------------------ */
+/* Models: variable types, sets, names                                       */
+/* ------------------------------------------------------------------------ */
+
+/* One letter per column: 'C', 'B', 'I', or 'S' (loaded as a continuous
+ * column with semicontinuous data); NULL removes the types. Binary bounds
+ * are clamped to [0, 1] (2047 when they exclude it); 2041 for another
+ * letter. The caller's array is not changed. */
+PM_API int PMloadVarType(pPMmodel pModel, const char *pachVarTypes);
+/* Sets of types 1, 2, 3 (special ordered sets) and 4 (cardinality sets,
+ * limits in paiCARDnum); paiSETSbegcol holds nSETS + 1 starts into the
+ * member columns. A second load answers 2030. */
+PM_API int PMloadSETSData(pPMmodel pModel, int nSETS, const char *pszSETStype,
+                          const int *paiCARDnum, const int *paiSETSbegcol,
+                          const int *paiSETSrowidx);
+/* Semicontinuous columns with their lower levels; padU become the columns'
+ * upper bounds and their lower bounds become 0. A second load answers
+ * 2030. */
+PM_API int PMloadSemiContData(pPMmodel pModel, int nSC, const int *paiVars, const double *padL,
+                              const double *padU);
+/* Names; every argument after the model may be NULL (kept as it was). The
+ * lists hold one name per row, column and cone. */
+PM_API int PMloadNameData(pPMmodel pModel, const char *pszTitle, const char *pszObjName,
+                          const char *pszRhsName, const char *pszRngName,
+                          const char *pszBndName, char **paszConNames, char **paszVarNames,
+                          char **paszConeNames);
+PM_API int PMgetSETSData(pPMmodel pModel, int *pnSETS, int *pnSETSnnz, char *pachSETtype,
+                         int *paiCARDnum, int *paiSETSnnz, int *paiSETSbegcol,
+                         int *paiSETScols);
+PM_API int PMgetSETSDatai(pPMmodel pModel, int iSet, char *pachSETType, int *piCardnum,
+                          int *piNnz, int *paiVar);
+PM_API int PMgetSemiContData(pPMmodel pModel, int *pnSC, int *paiVar, double *padL,
+                             double *padU);
 
 #ifdef __cplusplus
 }

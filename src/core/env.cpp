@@ -69,23 +69,6 @@ int report(EnvRecord* env, const char* position_format, const char* format, va_l
   return rc;
 }
 
-int exit_hook(EnvRecord* env, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  report(env, "\nError detected in file %s at line %d\n", format, args);
-  va_end(args);
-  return PMERR_INTERNAL_ERROR;
-}
-
-int warn_hook(EnvRecord* env, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const int rc = report(env, "\nWarning: unexpected value detected in file %s at line %d\n",
-                        format, args);
-  va_end(args);
-  return rc;
-}
-
 // Adds the environment to the universe, creating the universe (and
 // registering the exit handler) on first use. 0 or PMERR_OUT_OF_MEMORY.
 int universe_add(EnvRecord* env) {
@@ -328,12 +311,12 @@ void pmi_exit() {
 
 pmi_hook pmi_env_exitfun(EnvRecord* env, const char* path, int line) {
   remember_position(env, path, line);
-  return exit_hook;
+  return pmi_exit_onerror;
 }
 
 pmi_hook pmi_env_warnfun(EnvRecord* env, const char* path, int line) {
   remember_position(env, path, line);
-  return warn_hook;
+  return pmi_warn;
 }
 
 int pmi_exit_onerror(EnvRecord* env, const char* format, ...) {

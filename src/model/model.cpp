@@ -83,6 +83,8 @@ void free_data_arrays(ModelRecord* m) {
   pm_free(&m->upper_bounds);
   pm_free(&m->row_senses);
   pm_free(&m->column_types);
+  PMdeleteSETSData(m);
+  PMdeleteSCData(m);
   pm_free(&m->read_error_text);
   m->read_error_line = 0;
   freeQCmem(m);

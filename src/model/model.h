@@ -201,6 +201,24 @@ struct ModelRecord {
   int* row_iis_priorities;
   int* branch_priorities;
   char* column_types;                 // NULL: every column continuous
+  // special ordered sets (types 1, 2, 3) and cardinality sets (type 4)
+  int set_count;
+  int set_capacity;
+  int set_member_count;
+  int set_member_capacity;
+  char* set_types;                    // the numbers 1 to 4, one byte per set
+  int* set_cardinalities;             // only when a type-4 set was loaded
+  int* set_starts;                    // set_count + 1
+  int* set_lengths;
+  int* set_mip_work;                  // zero-filled, for the MIP code's own use
+  int* set_members;                   // member columns in the host's order
+  // semicontinuous columns
+  int semicont_count;
+  int semicont_capacity;
+  int* semicont_columns;
+  double* semicont_lower_levels;
+  int* semicont_positions;            // per column: 0, or position + 1
+  int semicont_loading;               // 1 while the loader changes bounds
   cutpool* cut_pool;
   int cut_mark;                       // cut bookkeeping (0 at creation)
   int cut_valid;                      // cut bookkeeping (1 at creation); matrix changes clear it
@@ -352,6 +370,11 @@ int PMtransposeA(ModelRecord* model);
 int PMsetupRowLPData(ModelRecord* model);
 // The reset the structural loaders run after they stored new data.
 void pmi_data_change_reset(ModelRecord* model);
+
+// Release a model's set data and semicontinuous data (counts reset,
+// pointers cleared); a model without such data is left unchanged.
+void PMdeleteSETSData(ModelRecord* model);
+void PMdeleteSCData(ModelRecord* model);
 
 // Number of cuts held in the model's cut pool (0 without a pool).
 int model_cut_count(const ModelRecord* model);
