@@ -350,6 +350,36 @@ struct GLP {
   int npcand = 0;
   int fixflag = 0;             // the fixed-logical fallback filled the ratio queue
   std::uint64_t bhash = 0;
+
+  // ---- primal simplex ----
+  double reps2 = 0.0;          // relaxation tolerance of the primal ratio tests
+  int nties = 0;               // candidates within the Harris bound of the last ratio test
+  int pivdir = 0;              // 1: the entering variable decreases (colvec is negated)
+  double pivcn = 0.0;          // column measure of the last entering-column FTRAN
+  double pivcoe2 = 0.0;        // pivot element found only by the second ratio pass
+  double pivrat = 0.0;         // its ratio
+  int xraycol = -1;            // column that last led to an unbounded ray
+  int pgflags = 0;             // 0x1 pricing removed bound shifts, 0x2 cycling suspected
+  int scanfull = 0;            // a full pricing scan ran in this iteration
+  int dualstat = 0;            // multipliers: 1 fresh, 2 update incrementally, else stale
+  int devexbest = -1;          // candidate chosen by the devex scan
+  int npert = 0;               // perturbation starts of this solve
+  int nbest = 0;               // new best points of the primal progress check
+  double rhsshiftsq = 0.0;     // squared norm of rhsshift
+  double objval = 0.0;         // objective of the current point (internal sense)
+  double suminf = 0.0;         // bound violations beyond reps
+  double maxpinf = 0.0;        // largest bound violation
+  double maxdinf = 0.0;        // largest dual infeasibility
+  int xbshift = 0;             // basic values carry bound shifts (read at installation)
+  int altopt = 0;              // alternative-optima enumeration mode (SplexPam flag 0x8000000)
+  double* duals = nullptr;     // simplex multipliers (m)
+  int* pclass = nullptr;       // pricing class per column (2(n+m)+2, second half scratch)
+  int candbeg = 0;             // scanned window of candlist (methods 1 and 2)
+  int candend = 0;
+  int nppass = 0;              // consecutive budgeted recomputations (method 2)
+  int* candlist = nullptr;     // partial pricing: ordered columns or class links (n+m)
+  int* bhead = nullptr;        // partial pricing variant 3: first column per class (101)
+  int* btail = nullptr;        // last column per class (101)
 };
 
 namespace pm {
