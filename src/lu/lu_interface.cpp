@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <atomic>
 
 #include "lu/slu.h"
+#include "lu/xhlu.h"
 #include "pemlo.h"
 
 namespace pm {
@@ -21,6 +23,19 @@ constexpr int kProfBtran = 19;
 
 slu* slu_of(GLP* glp) {
   return (glp && glp->lucore == kEngineSlu) ? glp->slu : nullptr;
+}
+
+constexpr int kEngineXhlu = 7;
+
+xhlu_engine* xhlu_of(GLP* glp) {
+  return (glp && glp->lucore == kEngineXhlu) ? glp->xhlu : nullptr;
+}
+
+// The kernel's version is logged by the first XHLU engine of the process.
+std::atomic<bool> xhlu_version_logged{false};
+
+void xhlu_log_relay(xhlu_engine* engine, const char* text, void* glp) {
+  PMI_lback_xhlu(engine, text, glp);
 }
 
 int slu_getcol(void* owner, int column, int** indices, double** values) {
@@ -69,15 +84,34 @@ int PMI_lu_create(GLP* glp) {
       if (glp->slu) slu_set_logback(glp->slu, PMI_lback_slu, glp);
       break;
     }
+    case kEngineXhlu: {
+      int status = 0;
+      xhlu_engine* engine = xhlu_create(glp->m, glp, slu_getcol, glp->nzcap, &status);
+      if (!engine) break;
+      glp->xhlu = xhlu_handle(engine);
+      if (status == 0) result = 0;
+      xhlu_set_logback(engine, xhlu_log_relay, glp);
+      if (!xhlu_version_logged.exchange(true)) {
+        char version[256];
+        const char* hash = xhlu_get_version(engine, version);
+        char line[512];
+        if (hash && hash[0] != '\0') {
+          std::snprintf(line, sizeof(line), "\nXHLU version: %s (%s)", version, hash);
+        } else {
+          std::snprintf(line, sizeof(line), "\nXHLU version: %s", version);
+        }
+        pmi_lu_model_log(glp->model, 1, line);
+      }
+      break;
+    }
     case 3:  // CLU: not provided by this build
     case 5:
     case 6:
-    case 7:  // XHLU: not provided by this build
       break;
     default:
       return PMERR_NOT_SUPPORTED;
   }
-  if (!glp->slu) return result;
+  if (!glp->slu && !glp->xhlu) return result;
   LuModelParams p;
   if (pmi_lu_model_params(glp->model, &p)) {
     int print_level = p.lu_print_level;
@@ -107,6 +141,11 @@ int PMI_lu_create(GLP* glp) {
 void PMI_lu_delete(GLP* glp) {
   if (!glp) return;
   slu_delete(&glp->slu);
+  if (glp->xhlu) {
+    xhlu_engine* engine = glp->xhlu;
+    xhlu_delete(&engine);
+    glp->xhlu = nullptr;
+  }
 }
 
 int PMI_lu_redim(GLP* glp, int m) {
@@ -116,7 +155,7 @@ int PMI_lu_redim(GLP* glp, int m) {
     case 3:
     case 5:
     case 6: return PMERR_NOT_SUPPORTED;
-    case 7: return SLU_ERROR;
+    case kEngineXhlu: return glp->xhlu ? xhlu_redim(glp->xhlu, m) : SLU_ERROR;
     default: return 0;
   }
 }
@@ -133,6 +172,15 @@ int PMI_lu_datacol(GLP* glp, int j, int** indices, double** values) {
   return c.len;
 }
 
+void PMI_lback_xhlu(xhlu_engine* object, const char* text, void* glp) {
+  (void)object;
+  GLP* record = static_cast<GLP*>(glp);
+  if (!record || !text) return;
+  char line[512];
+  std::snprintf(line, sizeof(line), "\n%s", text);
+  pmi_lu_model_log(record->model, 1, line);
+}
+
 void PMI_lback_slu(slu* object, const char* text, void* glp) {
   (void)object;
   GLP* record = static_cast<GLP*>(glp);
@@ -143,6 +191,19 @@ void PMI_lback_slu(slu* object, const char* text, void* glp) {
 }
 
 int PMI_lu_fact(GLP* glp) {
+  if (xhlu_engine* engine = xhlu_of(glp)) {
+    Profiled timer(glp, kProfLuFactor);
+    int status = xhlu_do_factor(engine, glp->rbas);
+    if (status != 0) return status;
+    glp->condest2 = PMI_lu_get_condest(glp, 2);
+    glp->condest4 = PMI_lu_get_condest(glp, 4);
+    glp->rcond = PMI_lu_get_rcond(glp);
+    double eps = 0.0;
+    if (PMI_lu_get_dpar(glp, SLU_DPAR_EPS_PIVREL, &eps) == 0) glp->mkweps = eps;
+    timer.done();
+    if (glp->ludump) PMI_lu_dump(glp, nullptr);
+    return 0;
+  }
   slu* object = slu_of(glp);
   if (!object) return SLU_NOT_FACTORED;
   Profiled timer(glp, kProfLuFactor);
@@ -164,6 +225,11 @@ int PMI_lu_fact(GLP* glp) {
 }
 
 int PMI_lu_update(GLP* glp) {
+  if (xhlu_engine* engine = xhlu_of(glp)) {
+    xhlu_set_dinfo(engine, SLU_DINFO_PIV_VALUE, glp->alpha_piv);
+    xhlu_set_iinfo(engine, SLU_IINFO_PIV_SIGN, glp->dj_pos);
+    return xhlu_update(engine, glp->pivi);
+  }
   slu* object = slu_of(glp);
   if (!object) return SLU_NOT_FACTORED;
   slu_set_dinfo(object, SLU_DINFO_PIV_VALUE, glp->alpha_piv);
@@ -172,11 +238,14 @@ int PMI_lu_update(GLP* glp) {
 }
 
 int PMI_lu_get_wfact(GLP* glp) {
+  if (xhlu_engine* engine = xhlu_of(glp))
+    return xhlu_get_wfact(engine, glp->refactfrq, glp->refactmin);
   slu* object = slu_of(glp);
   return object ? slu_get_wfact(object, glp->refactfrq, glp->refactmin) : 0;
 }
 
 int PMI_lu_eta_size(GLP* glp) {
+  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_eta_size(engine);
   slu* object = slu_of(glp);
   return object ? slu_eta_size(object) : 0;
 }
@@ -220,6 +289,13 @@ void solve_tolerances(GLP* glp, double* ftran, double* btran) {
 }  // namespace
 
 int PMI_lu_ftran(GLP* glp, sparsv* in, sparsv* out, int upd) {
+  if (xhlu_engine* engine = xhlu_of(glp)) {
+    Profiled timer(glp, kProfFtran);
+    xhlu_do_ftran_ss(engine, in, out, upd);
+    timer.done();
+    count_result(out);
+    return 0;
+  }
   slu* object = slu_of(glp);
   if (!object || !object->inv) return 0;
   Profiled timer(glp, kProfFtran);
@@ -238,6 +314,14 @@ int PMI_lu_ftran(GLP* glp, sparsv* in, sparsv* out, int upd) {
 }
 
 int PMI_lu_ftran2(GLP* glp, sparsv* in_a, sparsv* out_a, sparsv* in_b, sparsv* out_b, int upd) {
+  if (xhlu_engine* engine = xhlu_of(glp)) {
+    Profiled timer(glp, kProfFtran);
+    xhlu_do_ftran_ssss(engine, in_a, out_a, in_b, out_b, upd);
+    timer.done();
+    count_result(out_a);
+    count_result(out_b);
+    return 0;
+  }
   slu* object = slu_of(glp);
   if (!object || !object->inv) return 0;
   Profiled timer(glp, kProfFtran);
@@ -249,6 +333,13 @@ int PMI_lu_ftran2(GLP* glp, sparsv* in_a, sparsv* out_a, sparsv* in_b, sparsv* o
 }
 
 int PMI_lu_btran(GLP* glp, sparsv* in, sparsv* out) {
+  if (xhlu_engine* engine = xhlu_of(glp)) {
+    Profiled timer(glp, kProfBtran);
+    xhlu_do_btran_ss(engine, in, out);
+    timer.done();
+    count_result(out);
+    return 0;
+  }
   slu* object = slu_of(glp);
   if (!object || !object->inv) return 0;
   Profiled timer(glp, kProfBtran);
@@ -267,21 +358,29 @@ int PMI_lu_btran(GLP* glp, sparsv* in, sparsv* out) {
 }
 
 int PMI_lu_stat(GLP* glp) {
+  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_lu_stat(engine);
   slu* object = slu_of(glp);
   return object ? slu_get_lu_stat(object) : SLU_NOT_FACTORED;
 }
 
 int PMI_lu_get_rank(GLP* glp) {
+  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_rank(engine);
   slu* object = slu_of(glp);
   return object ? slu_get_rank(object) : 0;
 }
 
 double PMI_lu_get_rcond(GLP* glp) {
+  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_rcond(engine);
   slu* object = slu_of(glp);
   return object ? slu_get_rcond(object) : 1.0;
 }
 
 double PMI_lu_get_condest(GLP* glp, int kind) {
+  if (xhlu_engine* engine = xhlu_of(glp)) {
+    if (kind == 1) return xhlu_get_condest1(engine);
+    if (kind == 2) return xhlu_get_condest2(engine);
+    return xhlu_get_condest4(engine);
+  }
   slu* object = slu_of(glp);
   if (!object) return 1.0;
   if (kind == 1) return slu_get_condest1(object);
@@ -290,27 +389,32 @@ double PMI_lu_get_condest(GLP* glp, int kind) {
 }
 
 int PMI_lu_npcand(GLP* glp) {
+  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_npcand(engine);
   slu* object = slu_of(glp);
   return object ? slu_get_npcand(object) : 0;
 }
 
 int PMI_lu_num_pnonz(GLP* glp) {
+  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_num_pnonz(engine);
   slu* object = slu_of(glp);
   return object ? slu_num_pnonz(object) : 0;
 }
 
 int PMI_lu_num_lnonz(GLP* glp) {
+  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_num_lnonz(engine);
   slu* object = slu_of(glp);
   return object ? slu_num_lnonz(object) : 0;
 }
 
 int PMI_lu_num_unonz(GLP* glp) {
+  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_num_unonz(engine);
   slu* object = slu_of(glp);
   return object ? slu_num_unonz(object) : 0;
 }
 
 int PMI_lu_sing_num(GLP* glp, int* k) {
   if (k) *k = 0;
+  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_singular_cnt(engine, k);
   slu* object = slu_of(glp);
   if (!object || !object->inv) return 0;
   return slu_get_singular_cnt(object, k);
@@ -319,6 +423,7 @@ int PMI_lu_sing_num(GLP* glp, int* k) {
 int PMI_lu_sing_idx(GLP* glp, int* position, int* row, int i) {
   if (position) *position = -1;
   if (row) *row = -1;
+  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_singular_idx(engine, position, row, i);
   slu* object = slu_of(glp);
   if (!object || !object->inv) return PMERR_INFO_NOT_AVAILABLE;
   return slu_get_singular_idx(object, position, row, i);
@@ -326,12 +431,15 @@ int PMI_lu_sing_idx(GLP* glp, int* position, int* row, int i) {
 
 int PMI_lu_get_iinfo(GLP* glp, int key, int* value) {
   if (key < PMI_LU_INFO_FIRST || key > PMI_LU_INFO_LAST) return PMERR_INFO_NOT_AVAILABLE;
+  if (xhlu_engine* engine = xhlu_of(glp))
+    return xhlu_get_iinfo(engine, SLU_IINFO_NOK + (key - PMI_LU_INFO_FIRST), value);
   slu* object = slu_of(glp);
   if (!object) return 0;
   return slu_get_iinfo(object, SLU_IINFO_NOK + (key - PMI_LU_INFO_FIRST), value);
 }
 
 int PMI_lu_set_ipar(GLP* glp, int id, int value) {
+  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_set_ipar(engine, id, value);
   slu* object = slu_of(glp);
   return object ? slu_set_ipar(object, id, value) : 0;
 }
@@ -340,31 +448,40 @@ int PMI_lu_set_dpar(GLP* glp, int id, double value) {
   if (!glp) return PMERR_NULL_POINTER;
   slu* object = slu_of(glp);
   int result = object ? slu_set_dpar(object, id, value) : 0;
+  if (xhlu_engine* engine = xhlu_of(glp)) result = xhlu_set_dpar(engine, id, value);
   if (id == SLU_DPAR_EPS_PIVREL) glp->mkweps = value;
   return result;
 }
 
 int PMI_lu_get_dpar(GLP* glp, int id, double* value) {
+  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_dpar(engine, id, value);
   slu* object = slu_of(glp);
   return object ? slu_get_dpar(object, id, value) : 0;
 }
 
 int PMI_lu_set_vinfo(GLP* glp, int id, sparsv* vector) {
+  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_set_vinfo(engine, id, vector);
   slu* object = slu_of(glp);
   return object ? slu_set_vinfo(object, id, vector) : 0;
 }
 
 int PMI_lu_dump(GLP* glp, const char* path) {
   if (!glp) return -1;
-  if (glp->lucore != kEngineSlu || !glp->slu) return PMERR_INFO_NOT_AVAILABLE;
-  if (path) return slu_print_fact(glp->slu, path);
+  xhlu_engine* xhlu_engine_in_hand = xhlu_of(glp);
+  if (!xhlu_engine_in_hand && (glp->lucore != kEngineSlu || !glp->slu))
+    return PMERR_INFO_NOT_AVAILABLE;
+  if (path) {
+    return xhlu_engine_in_hand ? xhlu_print_fact(xhlu_engine_in_hand, path)
+                               : slu_print_fact(glp->slu, path);
+  }
   char file[256];
   char name[256];
   char buffer[256];
   pmi_lu_model_filename(glp->model, file, sizeof(file));
   int n;
   if (file[0] != '\0') {
-    if (!replace_extension(name, sizeof(name), file, ".slu")) return PMERR_CANNOT_OPEN_FILE;
+    if (!replace_extension(name, sizeof(name), file,
+                           xhlu_engine_in_hand ? ".xlu" : ".slu")) return PMERR_CANNOT_OPEN_FILE;
     const char* slash = std::strrchr(file, '/');
     char folder[256];
     if (slash) {
@@ -380,7 +497,11 @@ int PMI_lu_dump(GLP* glp, const char* path) {
   }
   // A name longer than the buffer is refused rather than cut.
   if (n < 0 || static_cast<std::size_t>(n) >= sizeof(buffer)) return PMERR_CANNOT_OPEN_FILE;
-  slu_print_fact(glp->slu, buffer);
+  if (xhlu_engine_in_hand) {
+    xhlu_print_fact(xhlu_engine_in_hand, buffer);
+  } else {
+    slu_print_fact(glp->slu, buffer);
+  }
   return 0;
 }
 

@@ -3,9 +3,10 @@
 // `lucore` of the work record and forwards to that engine's object.
 //
 // Engine numbers: 4 is SLU (the default; 0 selects it when the record is
-// built). The numbers 3 (CLU) and 7 (XHLU) belong to engines this build does
-// not yet provide, 5 and 6 are reserved without an engine: creating an engine
-// for any number other than 4 answers 2029.
+// built) and 7 is XHLU (over the BASICLU kernel). The number 3 (CLU) belongs
+// to an engine this build does not yet provide, 5 and 6 are reserved without
+// an engine: creating an engine for any number other than 4 and 7 answers
+// 2029.
 //
 // Status codes of a factorization or update: 0 valid, 1 singular, 2 out of
 // memory, 3 numerical error or bad request, 4 storage exhausted (refactor),
@@ -30,6 +31,8 @@ void PMI_lu_delete(GLP* glp);
 int PMI_lu_redim(GLP* glp, int m);
 int PMI_lu_datacol(GLP* glp, int j, int** indices, double** values);
 void PMI_lback_slu(slu* object, const char* text, void* glp);
+struct xhlu_engine;
+void PMI_lback_xhlu(xhlu_engine* object, const char* text, void* glp);
 
 // Factorization and updates.
 int PMI_lu_fact(GLP* glp);

@@ -19,6 +19,7 @@ struct Scenario {
   int update_type;    // 1 Forrest-Tomlin, 0 product form
   int updates;
   std::uint64_t seed;
+  int engine = 4;  // LU engine number (7 ignores update_type)
 };
 
 inline void PrintTo(const Scenario& s, std::ostream* os) {
@@ -26,6 +27,9 @@ inline void PrintTo(const Scenario& s, std::ostream* os) {
 }
 
 inline std::string scenario_name(const Scenario& s) {
+  if (s.engine != 4)
+    return "m" + std::to_string(s.m) + "_nz" + std::to_string(s.extra) + "_engine" +
+           std::to_string(s.engine) + "_" + std::to_string(s.seed);
   return "m" + std::to_string(s.m) + "_nz" + std::to_string(s.extra) + "_" +
          (s.update_type == 1 ? "ft" : "eta");
 }
@@ -87,13 +91,14 @@ inline void run_scenario(const Scenario& s) {
   for (int p = 0; p < m; ++p)
     structurals.push_back(dominant_column(rng, m, dom_row[static_cast<size_t>(p)], s.extra));
   for (int u = 0; u < s.updates; ++u) structurals.push_back(Column{});
-  Record rec(m, structurals);
+  Record rec(m, structurals, s.engine);
   std::bernoulli_distribution slack(s.slack_part);
   for (int p = 0; p < m; ++p)
     rec.head[static_cast<size_t>(p)] =
         slack(rng) ? rec.glp.n + dom_row[static_cast<size_t>(p)] : p;
   ASSERT_EQ(pm::PMI_lu_create(&rec.glp), 0);
-  ASSERT_EQ(pm::PMI_lu_set_ipar(&rec.glp, SLU_IPAR_UPDATE_TYPE, s.update_type), 0);
+  if (s.engine == 4)
+    ASSERT_EQ(pm::PMI_lu_set_ipar(&rec.glp, SLU_IPAR_UPDATE_TYPE, s.update_type), 0);
   ASSERT_EQ(pm::PMI_lu_fact(&rec.glp), 0);
   ASSERT_EQ(pm::PMI_lu_get_rank(&rec.glp), m);
   {
@@ -101,7 +106,14 @@ inline void run_scenario(const Scenario& s) {
     check_solves(rec, ref, rng, tol, "after factor");
   }
   std::uniform_int_distribution<int> pick(0, m - 1);
+  int since_factor = 0;
   for (int u = 0; u < s.updates; ++u) {
+    // Engines other than SLU hold a bounded number of updates and ask for
+    // a refactorization, as the simplex would do.
+    if (s.engine != 4 && pm::PMI_lu_get_wfact(&rec.glp) != 0) {
+      ASSERT_EQ(pm::PMI_lu_fact(&rec.glp), 0) << "refactor before update " << u;
+      since_factor = 0;
+    }
     int p = pick(rng);
     int j = m + u;
     rec.set_column(j, dominant_column(rng, m, dom_row[static_cast<size_t>(p)], s.extra));
@@ -139,6 +151,7 @@ inline void run_scenario(const Scenario& s) {
     rec.glp.dj_pos = 0;
     ASSERT_EQ(pm::PMI_lu_update(&rec.glp), 0) << "update " << u;
     rec.head[static_cast<size_t>(p)] = j;
+    ++since_factor;
     // Large orders check at the end only (the dense reference is cubic).
     bool midway = m <= 600 && (u + 1) % 50 == 0;
     if (midway || u + 1 == s.updates) {
@@ -146,9 +159,9 @@ inline void run_scenario(const Scenario& s) {
       check_solves(rec, ref, rng, tol, ("after update " + std::to_string(u + 1)).c_str());
     }
   }
-  EXPECT_EQ(pm::PMI_lu_eta_size(&rec.glp), s.updates);
+  EXPECT_EQ(pm::PMI_lu_eta_size(&rec.glp), s.engine == 4 ? s.updates : since_factor);
   // A fresh factorization of the final basis solves the same systems.
-  Record fresh(m, structurals);
+  Record fresh(m, structurals, s.engine);
   for (int j = m; j < m + s.updates; ++j) fresh.set_column(j, rec.cols[static_cast<size_t>(j)]);
   fresh.head = rec.head;
   fresh.glp.rbas = fresh.head.data();

@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {0}}),
     [](const ::testing::TestParamInfo<SingularCase>& info) { return std::string(info.param.name); });
 
-TEST(SluInterface, EngineNumbersWithoutAnEngineAnswer2029) {
-  for (int engine : {3, 5, 6, 7, 8, -1, 0}) {
+TEST(SluInterface, EngineNumbersWithoutAnEngineAnswer2029AndXhluIsCreated) {
+  for (int engine : {3, 5, 6, 8, -1, 0}) {
     Record rec(3, {}, engine);
     EXPECT_EQ(pm::PMI_lu_create(&rec.glp), PMERR_NOT_SUPPORTED) << engine;
     EXPECT_EQ(rec.glp.slu, nullptr);
@@ -126,6 +126,13 @@ TEST(SluInterface, EngineNumbersWithoutAnEngineAnswer2029) {
   rec.glp.model = nullptr;
   EXPECT_EQ(pm::PMI_lu_create(&rec.glp), PMERR_NULL_POINTER);
   EXPECT_EQ(rec.glp.slu, nullptr);
+  // Engine 7 (XHLU) is provided: its creation succeeds and no SLU is made.
+  Record xhlu(3, {}, 7);
+  EXPECT_EQ(pm::PMI_lu_create(&xhlu.glp), 0);
+  EXPECT_NE(xhlu.glp.xhlu, nullptr);
+  EXPECT_EQ(xhlu.glp.slu, nullptr);
+  EXPECT_EQ(pm::PMI_lu_stat(&xhlu.glp), 5);
+  EXPECT_EQ(pm::PMI_lu_profiles(&xhlu.glp), nullptr);
 }
 
 TEST(SluInterface, RedimShrinksOnly) {
