@@ -51,9 +51,9 @@ int get_clopt(EnvRecord* env, int argc, char* const* argv, const char* options) 
   const int p = env->opt_next_char;
   const int c = static_cast<unsigned char>(word[p]);
   const bool more = word[p + 1] != '\0';
-  const char* spec = (c != ':' && options) ? std::strchr(options, c) : nullptr;
+  const char* option_entry = (c != ':' && options) ? std::strchr(options, c) : nullptr;
 
-  if (c == ':' || !spec || c == '\0') {
+  if (c == ':' || !option_entry || c == '\0') {
     if (c != ':' && more) {
       env->opt_next_char += 1;
     } else {
@@ -63,7 +63,7 @@ int get_clopt(EnvRecord* env, int argc, char* const* argv, const char* options) 
     env->optopt = c;
     return '?';
   }
-  if (spec[1] != ':') {
+  if (option_entry[1] != ':') {
     if (more)
       env->opt_next_char += 1;
     else
