@@ -26,28 +26,28 @@ constexpr int kInfoMethodId = 11200;  // PM_IINFO_METHOD
 
 // Prints one rebuilt conversion in the C locale, whatever the host set.
 template <typename T>
-std::string print_spec(const std::string& spec, T value) {
+std::string print_conversion(const std::string& conversion_text, T value) {
   static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
   locale_t previous = c_locale ? uselocale(c_locale) : static_cast<locale_t>(0);
   char buffer[kMaxField + 1];
-  const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+  const int n = std::snprintf(buffer, sizeof buffer, conversion_text.c_str(), value);
   if (c_locale) uselocale(previous);
   return n < 0 ? std::string() : std::string(buffer);
 }
 
-std::string spec_of(const InfoFormat& f, const std::string& flags, int precision, char conversion) {
-  std::string spec = "%" + flags;
+std::string conversion_of(const InfoFormat& f, const std::string& flags, int precision, char conversion) {
+  std::string conversion_text = "%" + flags;
   char number[16];
   if (f.width >= 0) {
     std::snprintf(number, sizeof number, "%d", f.width);
-    spec += number;
+    conversion_text += number;
   }
   if (precision >= 0) {
     std::snprintf(number, sizeof number, ".%d", precision);
-    spec += number;
+    conversion_text += number;
   }
-  spec += conversion;
-  return spec;
+  conversion_text += conversion;
+  return conversion_text;
 }
 
 std::string assemble(const InfoFormat& f, const std::string& body) {
@@ -162,30 +162,30 @@ int parse_info_format(const char* format, InfoKind kind, InfoFormat* out) {
 }
 
 std::string format_int(const InfoFormat& f, int value) {
-  const std::string spec = spec_of(f, f.flags, f.precision, f.conversion);
-  if (f.conversion == 'u') return assemble(f, print_spec(spec, static_cast<unsigned>(value)));
-  return assemble(f, print_spec(spec, value));
+  const std::string conversion_text = conversion_of(f, f.flags, f.precision, f.conversion);
+  if (f.conversion == 'u') return assemble(f, print_conversion(conversion_text, static_cast<unsigned>(value)));
+  return assemble(f, print_conversion(conversion_text, value));
 }
 
 std::string format_double(const InfoFormat& f, double value) {
-  return assemble(f, print_spec(spec_of(f, f.flags, f.precision, f.conversion), value));
+  return assemble(f, print_conversion(conversion_of(f, f.flags, f.precision, f.conversion), value));
 }
 
 std::string format_text(const InfoFormat& f, const char* text) {
   std::string value = text ? text : "";
-  if (!in_quotes(f.prefix)) return assemble(f, print_spec(spec_of(f, f.flags, f.precision, 's'), value.c_str()));
+  if (!in_quotes(f.prefix)) return assemble(f, print_conversion(conversion_of(f, f.flags, f.precision, 's'), value.c_str()));
   if (f.precision >= 0 && value.size() > static_cast<std::size_t>(f.precision)) value.resize(f.precision);
   std::string quoted;
   for (char c : value) {
     quoted += c;
     if (c == '\'') quoted += '\'';
   }
-  return assemble(f, print_spec(spec_of(f, f.flags, -1, 's'), quoted.c_str()));
+  return assemble(f, print_conversion(conversion_of(f, f.flags, -1, 's'), quoted.c_str()));
 }
 
 std::string format_label(const InfoFormat& f, const char* label) {
   const std::string flags = f.flags.find('-') != std::string::npos ? "-" : "";
-  return assemble(f, print_spec(spec_of(f, flags, f.precision, 's'), label ? label : ""));
+  return assemble(f, print_conversion(conversion_of(f, flags, f.precision, 's'), label ? label : ""));
 }
 
 const InfoSource& default_info_source() {
