@@ -594,30 +594,32 @@ std::string param_csv_name(const char* name) {
   return base + ".param.csv";
 }
 
-int read_model_param_file(ModelRecord* model, const char* path, ParamFileError* error) {
+namespace {
+
+// Parses the whole file, then applies it through `access`; on a refusal the
+// snapshot puts every value back.
+template <typename Snapshot, typename Access, typename Owner>
+int read_param_file(Owner* owner, const char* path, ParamFileError* error) {
   parlist_prepare();
   std::vector<Setting> settings;
   int rc = parse_file(path, &settings, error);
   if (rc == 0) {
-    const ModelSnapshot snapshot(model);
-    rc = apply_settings(settings, ModelAccess{model}, snapshot, error);
+    const Snapshot snapshot(owner);
+    rc = apply_settings(settings, Access{owner}, snapshot, error);
     if (rc != 0) fill_line_text(path, error);
   }
   if (error) error->code = rc;
   return rc;
 }
 
+}  // namespace
+
+int read_model_param_file(ModelRecord* model, const char* path, ParamFileError* error) {
+  return read_param_file<ModelSnapshot, ModelAccess>(model, path, error);
+}
+
 int read_env_param_file(EnvRecord* env, const char* path, ParamFileError* error) {
-  parlist_prepare();
-  std::vector<Setting> settings;
-  int rc = parse_file(path, &settings, error);
-  if (rc == 0) {
-    const EnvSnapshot snapshot(env);
-    rc = apply_settings(settings, EnvAccess{env}, snapshot, error);
-    if (rc != 0) fill_line_text(path, error);
-  }
-  if (error) error->code = rc;
-  return rc;
+  return read_param_file<EnvSnapshot, EnvAccess>(env, path, error);
 }
 
 }  // namespace pm
