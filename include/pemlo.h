@@ -8,6 +8,8 @@
 #ifndef PEMLO_H
 #define PEMLO_H
 
+#include <stdio.h> /* FILE, for the stream-taking writers */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -1415,6 +1417,555 @@ PM_API int PMgetSETSDatai(pPMmodel pModel, int iSet, char *pachSETType, int *piC
                           int *piNnz, int *paiVar);
 PM_API int PMgetSemiContData(pPMmodel pModel, int *pnSC, int *paiVar, double *padL,
                              double *padU);
+
+
+/* ------------------------------------------------------------------------ */
+/* Models: quadratic, conic, semidefinite, all-different, nonlinear and      */
+/* indicator data; bases, block structures, start points and priorities      */
+/* ------------------------------------------------------------------------ */
+
+/* Basis status codes (0 or more: basic). */
+#define PM_BASTYPE_BAS 0
+#define PM_BASTYPE_ATLO (-1)
+#define PM_BASTYPE_ATUP (-2)
+#define PM_BASTYPE_FNUL (-3)
+#define PM_BASTYPE_SBAS (-4)
+
+/* Quadratic terms (row -1: the objective) of 0.5 x'Q x; either triangle or
+ * both may be given, repeated pairs are averaged. Replaces earlier terms. */
+PM_API int PMloadQCData(pPMmodel pModel, int nQCnnz, const int *paiQCrows,
+                        const int *paiQCcols1, const int *paiQCcols2, const double *padQCcoef);
+PM_API int PMgetQCData(pPMmodel pModel, int *paiQCrows, int *paiQCcols1, int *paiQCcols2,
+                       double *padQCcoef);
+PM_API int PMgetQCDatai(pPMmodel pModel, int iCon, int *pnQCnnz, int *paiQCcols1,
+                        int *paiQCcols2, double *padQCcoef);
+/* Cones of type 'Q', 'R', 'E' or 'P' (parameters may be NULL without 'P'
+ * cones); paiConebegcone holds nCone + 1 starts into the member columns. */
+PM_API int PMloadConeData(pPMmodel pModel, int nCone, const char *pszConeTypes,
+                          const double *padConeAlpha, const int *paiConebegcone,
+                          const int *paiConecols);
+/* Positive-semidefinite blocks: entry k of block b places column
+ * paiPOSDvarndx[k] at (paiPOSDrowndx[k], paiPOSDcolndx[k]), column <= row. */
+PM_API int PMloadPOSDData(pPMmodel pModel, int nPOSD, const int *paiPOSDdim,
+                          const int *paiPOSDbeg, const int *paiPOSDrowndx,
+                          const int *paiPOSDcolndx, const int *paiPOSDvarndx);
+/* All-different sets of integer columns taking values in [lower, upper]. */
+PM_API int PMloadALLDIFFData(pPMmodel pModel, int nALLDIFF, const int *paiAlldiffDim,
+                             const int *paiAlldiffL, const int *paiAlldiffU,
+                             const int *paiAlldiffBeg, const int *paiAlldiffVar);
+/* Nonlinear structure: per column its nonlinear rows (values may be NULL)
+ * and the columns of the nonlinear objective (values may be NULL). */
+PM_API int PMloadNLPData(pPMmodel pModel, const int *paiNLPcols, const int *pacNLPcols,
+                         const double *padNLPcoef, const int *paiNLProws, int nNLPobj,
+                         const int *paiNLPobj, const double *padNLPobj);
+PM_API int PMgetNLPData(pPMmodel pModel, int *paiNLPcols, int *pacNLPcols, double *padNLPcoef,
+                        int *paiNLProws, int *pnNLPobj, int *paiNLPobj, double *padNLPobj,
+                        char *pachNLPConTypes);
+/* Task file name of the outside conic driver; NULL removes it. Names of
+ * 1024 characters or more are refused with 2025. */
+PM_API int PMsetTaskFile(pPMmodel pModel, const char *pszTaskFile);
+/* Indicator constraints: row paiIndRows[k] holds when column paiIndCols[k]
+ * (binary) takes paiIndVals[k]. */
+PM_API int PMloadIndData(pPMmodel pModel, int nIndicRows, const int *paiIndRows,
+                         const int *paiIndCols, const int *paiIndVals);
+PM_API int PMdeleteIndConstraints(pPMmodel pModel, int nCons, const int *paiCons);
+/* Bases: NULL statuses drop the stored basis. Basis files: format 1 binary
+ * (n then m 32-bit statuses), 2 MPS, 3 text, 4 matrix triplets (written
+ * only); a negative format refreshes the solution first. */
+PM_API int PMloadBasis(pPMmodel pModel, const int *panCstatus, const int *panRstatus);
+PM_API int PMreadBasis(pPMmodel pModel, const char *pszFname, int nFormat);
+PM_API int PMwriteBasis(pPMmodel pModel, const char *pszFname, int nFormat);
+/* Block structures (types 0 to 6); the temporal form takes stage starts. */
+PM_API int PMloadBlockStructure(pPMmodel pModel, int nBlock, const int *panRblock,
+                                const int *panCblock, int nType);
+PM_API int PMloadTemporalBlockStructure(pPMmodel pModel, int nStages, const int *panRstage,
+                                        const int *panCstage, int nType);
+/* Start points: whole (n values) or partial (index, value pairs); the MIP
+ * forms hold integer candidates. NULL values or a count of 0 remove them. */
+PM_API int PMloadVarStartPoint(pPMmodel pModel, const double *padPrimal);
+PM_API int PMgetVarStartPoint(pPMmodel pModel, double *padPrimal);
+PM_API int PMloadVarStartPointPartial(pPMmodel pModel, int nCols, const int *paiCols,
+                                      const double *padPrimal);
+PM_API int PMgetVarStartPointPartial(pPMmodel pModel, int *pnCols, int *paiCols,
+                                     double *padPrimal);
+PM_API int PMloadMIPVarStartPoint(pPMmodel pModel, const double *padPrimal);
+PM_API int PMgetMIPVarStartPoint(pPMmodel pModel, double *padPrimal);
+PM_API int PMloadMIPVarStartPointPartial(pPMmodel pModel, int nCols, const int *paiCols,
+                                         const int *paiPrimal);
+PM_API int PMgetMIPVarStartPointPartial(pPMmodel pModel, int *pnCols, int *paiCols,
+                                        int *paiPrimal);
+PM_API int PMreadVarStartPoint(pPMmodel pModel, const char *pszFname);
+PM_API int PMloadPrimalStartPoint(pPMmodel pModel, int nCols, const int *paiCols,
+                                  const double *padPrimal);
+/* Branching priorities (0: none) and IIS priorities. */
+PM_API int PMloadVarPriorities(pPMmodel pModel, const int *panCprior);
+PM_API int PMreadVarPriorities(pPMmodel pModel, const char *pszFname);
+PM_API int PMwriteVarPriorities(pPMmodel pModel, const char *pszFname, int nMode);
+PM_API int PMloadIISPriorities(pPMmodel pModel, const int *panRprior, const int *panCprior);
+
+/* ---- Host-language handles ----------------------------------------------
+ * Opaque pointers a language binding keeps with library objects; the
+ * library never reads them. Type: 0 environment, 1 model (a working copy
+ * uses its owner's table), 2 sampler, 3 random generator; index 0 to 99. */
+PM_API int PMsetJavaHandle(void *pObject, int nType, int nIndex, void **ppHandle);
+PM_API int PMgetJavaHandle(void *pObject, int nType, int nIndex, void **ppHandle);
+/* The twelve fixed handle slots of a model; NULL arguments are skipped. */
+PM_API int PMsetModelJavaHandles(pPMmodel pModel, void **p1, void **p2, void **p3, void **p4,
+                                 void **p5, void **p6, void **p7, void **p8, void **p9,
+                                 void **p10, void **p11, void **p12);
+PM_API int PMgetModelJavaHandles(pPMmodel pModel, void **p1, void **p2, void **p3, void **p4,
+                                 void **p5, void **p6, void **p7, void **p8, void **p9,
+                                 void **p10, void **p11, void **p12);
+/* Library-side pointers of an object: kind 0 environment (selector -11 log
+ * user data), kind 1 model (-1 log function, -2 MIP callback, -3 progress
+ * callback, -11/-12/-13 their user data, -30 the presolved model). */
+PM_API void *PMgetObjHandle(void *pObject, int nKind, int nSelector);
+
+/* ---- Plot output -----------------------------------------------------------
+ * Debugging writers for populations of trial points, as text a plotting
+ * program reads directly (NULL stream: standard output). */
+PM_API int PMprintGplotXSHead(pPMmodel pModel, int n, int m, const double *padFirst,
+                              const double *padSecond, int nPopulation, FILE *pStream,
+                              int nEvaluated, int nSize);
+PM_API int PMprintGplotXS(pPMmodel pModel, const double *padX, int n, double *padRows, int m,
+                          FILE *pStream, int bComputeRows, double dFx, double dPx, double dIx);
+
+/* ------------------------------------------------------------------------ */
+/* MPS model files and basis files                                           */
+/* ------------------------------------------------------------------------ */
+
+/* Reads an MPS file into an empty model: nType 0 free form, 1 fixed form,
+ * 2 and 3 the same with binary defaults for integer-marked columns. Names
+ * ending in ".gz" are read compressed. 2030 when the model holds data (the
+ * file is not opened), 2002 when the file cannot be opened, 2003 for a
+ * syntax error (line and text through PMgetFileError; the model stays
+ * empty). */
+PM_API int PMreadMPSFile(pPMmodel pModel, const char *pszFilename, int nType);
+/* As PMreadMPSFile; nObjRowIndex picks the 'N' row (from 0) that becomes
+ * the objective, nFreeRowFlag non-zero keeps the other 'N' rows as free
+ * constraints. */
+PM_API int PMreadMPSFileFR(pPMmodel pModel, const char *pszFilename, int nType,
+                           int nObjRowIndex, int nFreeRowFlag);
+/* Writes a loaded model as MPS: nFormat 0 free form, 1 fixed form (plain
+ * files only). */
+PM_API int PMwriteMPSFile(pPMmodel pModel, const char *pszFilename, int nFormat);
+/* Writes the explicit dual of a linear model; nSense 1 or -1. */
+PM_API int PMwriteDualMPSFile(pPMmodel pModel, const char *pszFilename, int nFormat,
+                              int nSense);
+
+/* Simplex framework: set (on) or clear (off) the bits of nMask in the
+ * model's integer parameter nParameter. _on returns the getter's error code
+ * when it fails, else the setter's; _off returns the getter's error code
+ * when it fails, else 0. */
+PM_API int PMupdate_bitmask_on(pPMmodel pModel, int nParameter, int nMask);
+PM_API int PMupdate_bitmask_off(pPMmodel pModel, int nParameter, int nMask);
+
+/* ------------------------------------------------------------------------ */
+/* Information items, variable counts, version and result getters           */
+/* ------------------------------------------------------------------------ */
+
+/* Information keys. Regenerate after changing the key table with
+ *   PEMLO_UPDATE_INFO_IDS=1 model_tests --gtest_filter=InfoKeyHeader.*   */
+/* BEGIN INFORMATION KEYS (generated from src/model/info_keys.inc) */
+#define PM_IINFO_VER_MAJOR 990
+#define PM_IINFO_VER_MINOR 991
+#define PM_IINFO_VER_BUILD 992
+#define PM_IINFO_VER_REVISION 993
+#define PM_IINFO_OBJSENSE 1022
+#define PM_IINFO_NUM_CONS 11010
+#define PM_IINFO_NUM_VARS 11011
+#define PM_IINFO_NUM_NONZ 11012
+#define PM_IINFO_NUM_BIN 11013
+#define PM_IINFO_NUM_INT 11014
+#define PM_IINFO_NUM_CONT 11015
+#define PM_IINFO_NUM_QC_NONZ 11016
+#define PM_IINFO_NUM_NLP_NONZ 11017
+#define PM_IINFO_NUM_NLPOBJ_NONZ 11018
+#define PM_IINFO_NUM_RDCONS 11019
+#define PM_IINFO_NUM_RDVARS 11020
+#define PM_IINFO_NUM_RDNONZ 11021
+#define PM_IINFO_NUM_RDINT 11022
+#define PM_IINFO_LEN_VARNAMES 11023
+#define PM_IINFO_LEN_CONNAMES 11024
+#define PM_IINFO_NUM_NLP_CONS 11025
+#define PM_IINFO_NUM_NLP_VARS 11026
+#define PM_IINFO_NUM_SUF_ROWS 11027
+#define PM_IINFO_NUM_IIS_ROWS 11028
+#define PM_IINFO_NUM_SUF_BNDS 11029
+#define PM_IINFO_NUM_IIS_BNDS 11030
+#define PM_IINFO_NUM_SUF_COLS 11031
+#define PM_IINFO_NUM_IUS_COLS 11032
+#define PM_IINFO_NUM_CONES 11033
+#define PM_IINFO_NUM_CONE_NONZ 11034
+#define PM_IINFO_LEN_CONENAMES 11035
+#define PM_DINFO_INST_VAL_MIN_COEF 11036
+#define PM_IINFO_INST_VARNDX_MIN_COEF 11037
+#define PM_IINFO_INST_CONNDX_MIN_COEF 11038
+#define PM_DINFO_INST_VAL_MAX_COEF 11039
+#define PM_IINFO_INST_VARNDX_MAX_COEF 11040
+#define PM_IINFO_INST_CONNDX_MAX_COEF 11041
+#define PM_IINFO_NUM_VARS_CARD 11042
+#define PM_IINFO_NUM_VARS_SOS1 11043
+#define PM_IINFO_NUM_VARS_SOS2 11044
+#define PM_IINFO_NUM_VARS_SOS3 11045
+#define PM_IINFO_NUM_VARS_SCONT 11046
+#define PM_IINFO_NUM_CONS_L 11047
+#define PM_IINFO_NUM_CONS_E 11048
+#define PM_IINFO_NUM_CONS_G 11049
+#define PM_IINFO_NUM_CONS_R 11050
+#define PM_IINFO_NUM_CONS_N 11051
+#define PM_IINFO_NUM_VARS_LB 11052
+#define PM_IINFO_NUM_VARS_UB 11053
+#define PM_IINFO_NUM_VARS_LUB 11054
+#define PM_IINFO_NUM_VARS_FR 11055
+#define PM_IINFO_NUM_VARS_FX 11056
+#define PM_IINFO_NUM_SPARS 11059
+#define PM_IINFO_NUM_SUF_INTS 11062
+#define PM_IINFO_NUM_IIS_INTS 11063
+#define PM_IINFO_NUM_NLP_COUNT 11079
+#define PM_IINFO_METHOD 11200
+#define PM_DINFO_POBJ 11201
+#define PM_DINFO_DOBJ 11202
+#define PM_DINFO_PINFEAS 11203
+#define PM_DINFO_DINFEAS 11204
+#define PM_IINFO_MODEL_STATUS 11205
+#define PM_IINFO_PRIMAL_STATUS 11206
+#define PM_IINFO_DUAL_STATUS 11207
+#define PM_IINFO_BASIC_STATUS 11208
+#define PM_IINFO_BAR_ITER 11209
+#define PM_IINFO_SIM_ITER 11210
+#define PM_IINFO_NLP_ITER 11211
+#define PM_IINFO_ELAPSED_TIME 11212
+#define PM_DINFO_MSW_POBJ 11213
+#define PM_IINFO_MSW_PASS 11214
+#define PM_IINFO_MSW_NSOL 11215
+#define PM_IINFO_IPM_STATUS 11216
+#define PM_DINFO_IPM_POBJ 11217
+#define PM_DINFO_IPM_DOBJ 11218
+#define PM_DINFO_IPM_PINFEAS 11219
+#define PM_DINFO_IPM_DINFEAS 11220
+#define PM_IINFO_NLP_CALL_FUN 11221
+#define PM_IINFO_NLP_CALL_DEV 11222
+#define PM_IINFO_NLP_CALL_HES 11223
+#define PM_IINFO_BAR_THREADS 11229
+#define PM_IINFO_NLP_THREADS 11230
+#define PM_IINFO_SIM_THREADS 11231
+#define PM_SINFO_NLP_THREAD_LOAD 11233
+#define PM_IINFO_ARCH_ID 11237
+#define PM_IINFO_LPTOOL 11241
+#define PM_IINFO_MIP_STATUS 11300
+#define PM_DINFO_MIP_OBJ 11301
+#define PM_DINFO_MIP_BESTBOUND 11302
+#define PM_IINFO_MIP_SIM_ITER 11303
+#define PM_IINFO_MIP_BAR_ITER 11304
+#define PM_IINFO_MIP_NLP_ITER 11305
+#define PM_IINFO_MIP_BRANCHCOUNT 11306
+#define PM_IINFO_MIP_NEWIPSOL 11307
+#define PM_IINFO_MIP_LPCOUNT 11308
+#define PM_IINFO_MIP_ACTIVENODES 11309
+#define PM_IINFO_MIP_LTYPE 11310
+#define PM_IINFO_MIP_AOPTTIMETOSTOP 11311
+#define PM_IINFO_MIP_NUM_TOTAL_CUTS 11312
+#define PM_IINFO_MIP_GUB_COVER_CUTS 11313
+#define PM_IINFO_MIP_FLOW_COVER_CUTS 11314
+#define PM_IINFO_MIP_LIFT_CUTS 11315
+#define PM_IINFO_MIP_PLAN_LOC_CUTS 11316
+#define PM_IINFO_MIP_DISAGG_CUTS 11317
+#define PM_IINFO_MIP_KNAPSUR_COVER_CUTS 11318
+#define PM_IINFO_MIP_LATTICE_CUTS 11319
+#define PM_IINFO_MIP_GOMORY_CUTS 11320
+#define PM_IINFO_MIP_COEF_REDC_CUTS 11321
+#define PM_IINFO_MIP_GCD_CUTS 11322
+#define PM_IINFO_MIP_OBJ_CUT 11323
+#define PM_IINFO_MIP_BASIS_CUTS 11324
+#define PM_IINFO_MIP_CARDGUB_CUTS 11325
+#define PM_IINFO_MIP_CLIQUE_CUTS 11326
+#define PM_IINFO_MIP_CONTRA_CUTS 11327
+#define PM_IINFO_MIP_GUB_CONS 11328
+#define PM_IINFO_MIP_GLB_CONS 11329
+#define PM_IINFO_MIP_PLANTLOC_CONS 11330
+#define PM_IINFO_MIP_DISAGG_CONS 11331
+#define PM_IINFO_MIP_SB_CONS 11332
+#define PM_IINFO_MIP_IKNAP_CONS 11333
+#define PM_IINFO_MIP_KNAP_CONS 11334
+#define PM_IINFO_MIP_NLP_CONS 11335
+#define PM_IINFO_MIP_CONT_CONS 11336
+#define PM_DINFO_MIP_TOT_TIME 11347
+#define PM_DINFO_MIP_OPT_TIME 11348
+#define PM_DINFO_MIP_HEU_TIME 11349
+#define PM_IINFO_MIP_SOLSTATUS_LAST_BRANCH 11350
+#define PM_DINFO_MIP_SOLOBJVAL_LAST_BRANCH 11351
+#define PM_IINFO_MIP_HEU_LEVEL 11352
+#define PM_DINFO_MIP_PFEAS 11353
+#define PM_DINFO_MIP_INTPFEAS 11354
+#define PM_DINFO_MIP_ROOT_PRE_TIME 11360
+#define PM_IINFO_MIP_THREADS 11367
+#define PM_SINFO_MIP_THREAD_LOAD 11368
+#define PM_IINFO_MIP_STRATEGY_MASK 11374
+#define PM_DINFO_MIP_TIME_TO_BESTSOL 11376
+#define PM_DINFO_GOP_OBJ 11600
+#define PM_IINFO_GOP_SIM_ITER 11601
+#define PM_IINFO_GOP_BAR_ITER 11602
+#define PM_IINFO_GOP_NLP_ITER 11603
+#define PM_DINFO_GOP_BESTBOUND 11604
+#define PM_IINFO_GOP_STATUS 11605
+#define PM_IINFO_GOP_LPCOUNT 11606
+#define PM_IINFO_GOP_NLPCOUNT 11607
+#define PM_IINFO_GOP_MIPCOUNT 11608
+#define PM_IINFO_GOP_NEWSOL 11609
+#define PM_IINFO_GOP_BOX 11610
+#define PM_IINFO_GOP_BBITER 11611
+#define PM_IINFO_GOP_SUBITER 11612
+#define PM_IINFO_GOP_MIPBRANCH 11613
+#define PM_IINFO_GOP_ACTIVEBOXES 11614
+#define PM_IINFO_GOP_TOT_TIME 11615
+#define PM_IINFO_GOP_MAXDEPTH 11616
+#define PM_DINFO_GOP_SIM_ITER 11619
+#define PM_DINFO_GOP_BAR_ITER 11620
+#define PM_DINFO_GOP_NLP_ITER 11621
+#define PM_DINFO_GOP_LPCOUNT 11622
+#define PM_DINFO_GOP_NLPCOUNT 11623
+#define PM_DINFO_GOP_MIPCOUNT 11624
+#define PM_DINFO_GOP_BBITER 11625
+#define PM_DINFO_GOP_SUBITER 11626
+#define PM_DINFO_GOP_MIPBRANCH 11627
+#define PM_DINFO_GOP_FIRST_TIME 11628
+#define PM_DINFO_GOP_BEST_TIME 11629
+#define PM_IINFO_GOP_THREADS 11631
+#define PM_SINFO_GOP_THREAD_LOAD 11632
+#define PM_DINFO_SUB_OBJ 11700
+#define PM_DINFO_SUB_PINF 11701
+#define PM_DINFO_CUR_OBJ 11702
+#define PM_IINFO_CUR_ITER 11703
+#define PM_DINFO_CUR_BEST_BOUND 11704
+#define PM_IINFO_CUR_STATUS 11705
+#define PM_IINFO_CUR_LP_COUNT 11706
+#define PM_IINFO_CUR_BRANCH_COUNT 11707
+#define PM_IINFO_CUR_ACTIVE_COUNT 11708
+#define PM_IINFO_CUR_NLP_COUNT 11709
+#define PM_IINFO_CUR_MIP_COUNT 11710
+#define PM_IINFO_CUR_CUT_COUNT 11711
+#define PM_DINFO_CUR_ITER 11712
+#define PM_DINFO_CUR_TIME 11713
+#define PM_DINFO_GEN_PERCENT 11800
+#define PM_IINFO_GEN_NONZ_TTL 11801
+#define PM_IINFO_GEN_NONZ_NL 11802
+#define PM_IINFO_GEN_ROW_NL 11803
+#define PM_IINFO_GEN_VAR_NL 11804
+#define PM_IINFO_IIS_BAR_ITER 11850
+#define PM_IINFO_IIS_SIM_ITER 11851
+#define PM_IINFO_IIS_NLP_ITER 11852
+#define PM_IINFO_IIS_TOT_TIME 11856
+#define PM_IINFO_IIS_ACT_NODE 11857
+#define PM_IINFO_IIS_LPCOUNT 11858
+#define PM_IINFO_IIS_NLPCOUNT 11859
+#define PM_IINFO_IIS_MIPCOUNT 11860
+#define PM_IINFO_IIS_THREADS 11861
+#define PM_IINFO_IUS_BAR_ITER 11875
+#define PM_IINFO_IUS_SIM_ITER 11876
+#define PM_IINFO_IUS_NLP_ITER 11877
+#define PM_IINFO_IUS_TOT_TIME 11881
+#define PM_IINFO_IUS_ACT_NODE 11882
+#define PM_IINFO_IUS_LPCOUNT 11883
+#define PM_IINFO_IUS_NLPCOUNT 11884
+#define PM_IINFO_IUS_MIPCOUNT 11885
+#define PM_IINFO_IUS_THREADS 11886
+#define PM_IINFO_ERR_OPTIM 11999
+#define PM_SINFO_MODEL_FILENAME 12950
+#define PM_SINFO_MODEL_SOURCE 12951
+#define PM_SINFO_STOC_FILENAME 12954
+#define PM_DINFO_STOC_EVOBJ 13201
+#define PM_DINFO_STOC_EVPI 13202
+#define PM_DINFO_STOC_PINFEAS 13203
+#define PM_DINFO_STOC_DINFEAS 13204
+#define PM_IINFO_STOC_SIM_ITER 13207
+#define PM_IINFO_STOC_BAR_ITER 13208
+#define PM_IINFO_STOC_NLP_ITER 13209
+#define PM_DINFO_STOC_TOTAL_TIME 13217
+#define PM_IINFO_STOC_STATUS 13218
+#define PM_IINFO_STOC_NUM_SCENARIOS 13220
+#define PM_DINFO_STOC_NUM_SCENARIOS 13221
+#define PM_IINFO_STOC_NUM_STAGES 13222
+#define PM_DINFO_STOC_NUM_COLS_DETEQI 13231
+#define PM_DINFO_STOC_NUM_ROWS_DETEQI 13233
+#define PM_IINFO_STOC_NUM_NBF_CUTS 13244
+#define PM_IINFO_STOC_NUM_NBO_CUTS 13245
+#define PM_DINFO_STOC_EVMU 13287
+#define PM_IINFO_STOC_THREADS 13341
+#define PM_SINFO_STOC_THREAD_LOAD 13344
+#define PM_IINFO_STOC_NUM_BUCKETS 13345
+/* END INFORMATION KEYS */
+
+/* One information item into pResult: an int, a double or a text by the
+ * key's kind. 2009 when the item is not available (some keys still write a
+ * neutral value), 2010 for a NULL model (except the version and platform
+ * keys); a NULL pResult returns 0. */
+PM_API int PMgetInfo(pPMmodel pModel, int nKey, void *pResult);
+/* As PMgetInfo for integer (double) keys only; 2009 for other keys. */
+PM_API int PMgetIntInfo(pPMmodel pModel, int nKey, int *pnResult);
+PM_API int PMgetDouInfo(pPMmodel pModel, int nKey, double *pdResult);
+/* Kind of an information key or parameter id: 4 integer, 8 double, 0 text,
+ * -1 unknown. pHandle is not used. */
+PM_API int PMgetDataType(void *pHandle, int nId);
+/* Variables by kind ('I' columns bounded [0, 1], set members and
+ * semicontinuous columns count as binaries), and the constraints that hold
+ * each kind. Every output may be NULL. */
+PM_API int PMgetVarTypeCount(pPMmodel pModel, int *pnCont, int *pnBin, int *pnInt);
+PM_API int PMgetVarTypeCountByCons(pPMmodel pModel, int *pnConsWithCont, int *pnConsWithBin,
+                                   int *pnConsWithInt);
+/* Version text "major.minor.build.revision" and the build text; either may
+ * be NULL. */
+PM_API void PMgetVersionInfo(char *pachVernum, char *pachBuildDate);
+/* Result and structure getters (outputs may be NULL unless stated). */
+PM_API int PMgetBlockStructure(pPMmodel pModel, int *pnBlock, int *panRblock, int *panCblock,
+                               int *pnType);
+PM_API int PMgetIIS(pPMmodel pModel, int *pnSuf_r, int *pnIIS_r, int *paiCons, int *pnSuf_c,
+                    int *pnIIS_c, int *paiVars, int *panBnds);
+PM_API int PMgetIISInts(pPMmodel pModel, int *pnSuf_xnt, int *pnIIS_xnt, int *paiVars);
+PM_API int PMgetIUS(pPMmodel pModel, int *pnSuf, int *pnIUS, int *paiVars);
+PM_API int PMgetIterCount(pPMmodel pModel, int *pnSimIter, int *pnBarIter, int *pnNlpIter);
+PM_API int PMgetMIPIterCount(pPMmodel pModel, double *pdSimIter, double *pdBarIter,
+                             double *pdNlpIter);
+PM_API int PMgetBranchCount(pPMmodel pModel, int *pnBranches);
+PM_API int PMgetLPCount(pPMmodel pModel, int *pnLPs);
+PM_API int PMgetModelEnv(pPMmodel pModel, pPMenv *ppEnv);
+/* paModels holds one entry per model (PMgetEnvModelCount). */
+PM_API int PMgetEnvModelList(pPMenv pEnv, pPMmodel *paModels);
+PM_API int PMgetEnvModelCount(pPMenv pEnv, int *pnModels);
+/* Solution kinds: 11 primal values, 12 duals, 13 slacks, 14 reduced costs;
+ * 15 to 18 the same of the interior-point solution. */
+PM_API int PMgetSolution(pPMmodel pModel, int nWhich, double *padValues);
+/* Everything at once; nWhich -1 takes the interior-point vectors. */
+PM_API int PMgetSolution2(pPMmodel pModel, int nWhich, int *pnModStatus, int *pnPrimStatus,
+                          int *pnDualStatus, int *pnBasStatus, int *panCstatus,
+                          int *panRstatus, double *padPrimal, double *padSlacks,
+                          double *padDuals, double *padRedCosts, double *pdPobj,
+                          double *pdDobj, double *pdPinf, double *pdDinf);
+PM_API int PMgetConeDatai(pPMmodel pModel, int iCone, char *pchConeType, double *pdConeAlpha,
+                          int *piNnz, int *piCols);
+/* The calling thread's number in the current parallel team (0 outside). */
+PM_API int PMgetThreadNum(void);
+PM_API int PMgetALLDIFFData(pPMmodel pModel, int *pnALLDIFF, int *paiAlldiffDim,
+                            int *paiAlldiffL, int *paiAlldiffU, int *paiAlldiffBeg,
+                            int *paiAlldiffVar);
+PM_API int PMgetALLDIFFDatai(pPMmodel pModel, int iALLDIFF, int *pnAlldiffDim, int *pnAlldiffL,
+                             int *pnAlldiffU, int *paiAlldiffVar);
+/* paiPOSDbeg holds count + 1 entries. */
+PM_API int PMgetPOSDData(pPMmodel pModel, int *pnPOSD, int *paiPOSDdim, int *paiPOSDnnz,
+                         int *paiPOSDbeg, int *paiPOSDrowndx, int *paiPOSDcolndx,
+                         int *paiPOSDvarndx);
+PM_API int PMgetPOSDDatai(pPMmodel pModel, int iPOSD, int *pnPOSDdim, int *pnPOSDnnz,
+                          int *paiPOSDrowndx, int *paiPOSDcolndx, int *paiPOSDvarndx);
+
+/* ------------------------------------------------------------------------ */
+/* Solving                                                                   */
+/* ------------------------------------------------------------------------ */
+
+/* Methods of PMoptimize. */
+#define PM_METHOD_FREE 0
+#define PM_METHOD_PSIMPLEX 1
+#define PM_METHOD_DSIMPLEX 2
+#define PM_METHOD_BARRIER 3
+#define PM_METHOD_NLP 4
+#define PM_METHOD_MULTIS 6
+#define PM_METHOD_SPRINT 11
+
+/* Model, primal, dual, basic and barrier status codes. */
+#define PM_STATUS_OPTIMAL 1
+#define PM_STATUS_BASIC_OPTIMAL 2
+#define PM_STATUS_INFEASIBLE 3
+#define PM_STATUS_UNBOUNDED 4
+#define PM_STATUS_FEASIBLE 5
+#define PM_STATUS_INFORUNB 6
+#define PM_STATUS_NEAR_OPTIMAL 7
+#define PM_STATUS_LOCAL_OPTIMAL 8
+#define PM_STATUS_LOCAL_INFEASIBLE 9
+#define PM_STATUS_CUTOFF 10
+#define PM_STATUS_NUMERICAL_ERROR 11
+#define PM_STATUS_UNKNOWN 12
+#define PM_STATUS_UNLOADED 13
+#define PM_STATUS_LOADED 14
+
+/* Solves a continuous model (integer types are not looked at) by nMethod;
+ * *pnStatus (may be NULL) receives the model status. An unloaded model
+ * answers 2031 and leaves *pnStatus as it was. */
+PM_API int PMoptimize(pPMmodel pModel, int nMethod, int *pnStatus);
+/* Writes the explicit LP dual of a loaded model into the empty pDualModel. */
+PM_API int PMgetDualModel(pPMmodel pModel, pPMmodel pDualModel);
+
+/* In-place model modification. Index lists are read-only inputs; a failing
+ * call validates its input first and leaves the model as it was. */
+PM_API int PMsetProbAllocSizes(pPMmodel pModel, int nVars, int nCons, int nQCmatrices,
+                               int nNonzeros, int nQCterms, int nNLPnonzeros);
+PM_API int PMsetProbNameAllocSizes(pPMmodel pModel, int nVarNameBytes, int nConNameBytes);
+PM_API int PMaddEmptySpacesAcolumns(pPMmodel pModel, int *paiExtra);
+PM_API int PMaddEmptySpacesAcolumns2(pPMmodel pModel, int *paiExtra);
+PM_API int PMIapplyPostModifyCommonTasks(pPMmodel pModel, int nFlags);
+PM_API int PMmodifyObjConstant(pPMmodel pModel, double dObjConst);
+PM_API int PMmodifyLowerBounds(pPMmodel pModel, int nVars, const int *paiVars, const double *padL);
+PM_API int PMmodifyUpperBounds(pPMmodel pModel, int nVars, const int *paiVars, const double *padU);
+PM_API int PMmodifyRHS(pPMmodel pModel, int nCons, const int *paiCons, const double *padB);
+PM_API int PMmodifyConstraintType(pPMmodel pModel, int nCons, const int *paiCons,
+                                  const char *pachConTypes);
+PM_API int PMmodifyObjective(pPMmodel pModel, int nVars, const int *paiVars, const double *padC);
+PM_API int PMmodifyVariableType(pPMmodel pModel, int nVars, const int *paiVars,
+                                const char *pachVarTypes);
+PM_API int PMmodifyPriorities(pPMmodel pModel, int nVars, const int *paiVars,
+                              const int *paiPriorities);
+PM_API int PMmodifyAj(pPMmodel pModel, int iVar1, int nRows, int *paiRows, double *padAj);
+PM_API int PMmodifyAij(pPMmodel pModel, int iRow, int iVar, double dValue);
+PM_API int PMdeleteAj(pPMmodel pModel, int iVar1, int nRows, int *paiRows);
+PM_API int PMaddConstraints(pPMmodel pModel, int nNumaddcons, char *pszConTypes,
+                            char **paszConNames, int *paiArows, double *padAvals,
+                            int *paiAcols, double *padB);
+PM_API int PMaddVariables(pPMmodel pModel, int nNumaddvars, char *pszVarTypes,
+                          char **paszVarNames, int *paiAcols, int *pacAcols, double *padAcoef,
+                          int *paiArows, double *padC, double *padL, double *padU);
+PM_API int PMdeleteConstraints(pPMmodel pModel, int nCons, int *paiCons);
+PM_API int PMdeleteVariables(pPMmodel pModel, int nVars, int *paiVars);
+
+/* Model copies, compression and loaded results. A copy lives in the
+ * source's environment and owns all of its data. Orders: entry i names the
+ * source row (column) that becomes row (column) i of the copy. */
+PM_API pPMmodel PMcopyModel(pPMmodel pModel, int *pnErrorcode);
+PM_API pPMmodel PMcopyPermutedModel(pPMmodel pModel, int nStocFlag, const int *paiRowOrder,
+                                    const int *paiColOrder, int *pnErrorcode, void *pSetup);
+/* A presolved copy of the model's owner; the caller owns the result. */
+PM_API pPMmodel PMcreatePrepModel(pPMmodel pModel, int *pnErrorcode);
+PM_API pPMmodel PMcopyPrepModel(pPMmodel pModel, int *pnErrorcode);
+PM_API pPMmodel PMgetMasterModel(pPMmodel pModel);
+PM_API int PMcompressModel(pPMmodel pModel);
+/* Range values of the rows as read from a model file (2009: none). */
+PM_API int PMgetRangeData(pPMmodel pModel, double *padR);
+PM_API int PMloadModelStatus(pPMmodel pModel, int *pnModelStatus, int *pnErrorCode);
+PM_API int PMloadPrimalSolution(pPMmodel pModel, int *pnPrimalStatus, double *pdPobj,
+                                const double *padPrimal, const double *padSlacks,
+                                double *pdPinf);
+PM_API int PMloadDualSolution(pPMmodel pModel, int *pnDualStatus, double *pdDobj,
+                              const double *padDual, const double *padRedCosts,
+                              double *pdDinf);
+PM_API int PMloadSolutionInfo(pPMmodel pModel, int *pnMethod, int *pnElapsed, int *pnSimIter,
+                              int *pnBarIter, int *pnNlpIter, int *pnPrimStatus,
+                              int *pnDualStatus, int *pnBasStatus, double *pdPobj,
+                              double *pdDobj, double *pdPinf, double *pdDinf);
+/* Makes stored multistart solution nIndex the model's current solution. */
+PM_API int PMloadMultiStartSolution(pPMmodel pModel, int nIndex);
+
+/* Basis solves, sensitivity ranges and extreme rays. FTRAN takes a vector
+ * by row and gives n_cons values by basis position; BTRAN the other way
+ * round. The output arrays hold n_cons entries. */
+PM_API int PMdoFTRAN(pPMmodel pModel, int *pnInCount, int *paiInIndex, double *padInValue,
+                     int *pnOutCount, int *paiOutIndex, double *padOutValue);
+PM_API int PMdoBTRAN(pPMmodel pModel, int *pnInCount, int *paiInIndex, double *padInValue,
+                     int *pnOutCount, int *paiOutIndex, double *padOutValue);
+PM_API int PMgetConstraintRanges(pPMmodel pModel, double *padDec, double *padInc);
+PM_API int PMgetObjectiveRanges(pPMmodel pModel, double *padDec, double *padInc);
+PM_API int PMgetBoundRanges(pPMmodel pModel, double *padDec, double *padInc);
+PM_API int PMgetNLPRanges(pPMmodel pModel, int *pnStatus, double *padConDec,
+                          double *padConInc, double *padObjDec, double *padObjInc,
+                          double *padBndDec, double *padBndInc);
+PM_API int PMgetExtremeRay(pPMmodel pModel, int *pnEntering, double *padColRay,
+                           double *padRowRay);
 
 #ifdef __cplusplus
 }

@@ -9,6 +9,8 @@ PACKAGES=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libboost-math-dev
+  # the MPS-reader fuzz target (libFuzzer)
+  clang libclang-rt-dev
   # linked dependencies
   zlib1g-dev liblua5.1-0-dev lua-bitop-dev lua-bitop
   liblapack-dev libblas-dev libarpack2-dev libsuitesparse-dev

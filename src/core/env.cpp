@@ -243,6 +243,7 @@ int delete_env(EnvRecord** penv) {
   block_free(&env->sp_pam);
   gss_free_items(&env->AllPamItems);
   pm_free(&env->param_name_index);
+  pm_free(&env->host_handles);
 
   pmi_delenv_universe(env);
   block_free(penv);

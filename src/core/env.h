@@ -108,6 +108,9 @@ struct EnvRecord {
   void* copt_lib;
   void* clp_lib;
   void* nlopt_lib;
+  // stream layer (io/stream.h): the last stream error and the formatting buffer
+  char stream_error[1024];
+  char stream_format_buffer[4096];
 };
 
 namespace pm {

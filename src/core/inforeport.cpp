@@ -1,6 +1,7 @@
 // Formatted information reports (PMgetFormattedInfo): format files, format
 // checks and the report engine.
 #include "core/inforeport.h"
+#include "model/info.h"
 
 #include <locale.h>
 
@@ -67,11 +68,6 @@ void copy_out(char* target, const std::string& text) {
   std::memcpy(target, text.data(), n);
   target[n] = '\0';
 }
-
-int not_available_lookup(const char*, int*) { return PMERR_INFO_NOT_AVAILABLE; }
-int not_available_int(ModelRecord*, int, int*) { return PMERR_INFO_NOT_AVAILABLE; }
-int not_available_double(ModelRecord*, int, double*) { return PMERR_INFO_NOT_AVAILABLE; }
-int not_available_text(ModelRecord*, int, char*) { return PMERR_INFO_NOT_AVAILABLE; }
 
 struct PreparedRow {
   const InfoFmtRow* row;
@@ -189,8 +185,8 @@ std::string format_label(const InfoFormat& f, const char* label) {
 }
 
 const InfoSource& default_info_source() {
-  static const InfoSource source{not_available_lookup, not_available_int, not_available_double,
-                                 not_available_text};
+  static const InfoSource source{info_key_by_name, info_read_int, info_read_double,
+                                 info_read_text};
   return source;
 }
 

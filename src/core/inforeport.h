@@ -63,8 +63,7 @@ struct InfoSource {
   int (*get_double)(ModelRecord* model, int id, double* value);
   int (*get_text)(ModelRecord* model, int id, char* buffer);  // 256 bytes
 };
-// The library's information items (2009 for every item until the
-// information key table is wired in).
+// The library's information items, read through PMgetInfo.
 const InfoSource& default_info_source();
 
 // The report engine over a table ended by an empty key: 2025 for a format

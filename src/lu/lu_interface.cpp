@@ -6,6 +6,7 @@
 #include <ctime>
 #include <atomic>
 
+#include "lu/clu.h"
 #include "lu/slu.h"
 #include "lu/xhlu.h"
 #include "pemlo.h"
@@ -14,12 +15,17 @@ namespace pm {
 
 namespace {
 
+constexpr int kEngineClu = 3;
 constexpr int kEngineSlu = 4;
 
 // Rows of the model's profiler table used here.
 constexpr int kProfLuFactor = 9;
 constexpr int kProfFtran = 18;
 constexpr int kProfBtran = 19;
+
+::clu* clu_of(GLP* glp) {
+  return (glp && glp->lucore == kEngineClu) ? glp->clu : nullptr;
+}
 
 slu* slu_of(GLP* glp) {
   return (glp && glp->lucore == kEngineSlu) ? glp->slu : nullptr;
@@ -104,14 +110,20 @@ int PMI_lu_create(GLP* glp) {
       }
       break;
     }
-    case 3:  // CLU: not provided by this build
+    case kEngineClu: {
+      int status = 0;
+      glp->clu = clu_create(glp->col, glp->m, glp->n, glp->nzcap, glp->palloc, glp->refactfrq,
+                            &status);
+      result = status;
+      break;
+    }
     case 5:
     case 6:
       break;
     default:
       return PMERR_NOT_SUPPORTED;
   }
-  if (!glp->slu && !glp->xhlu) return result;
+  if (!glp->slu && !glp->xhlu && !glp->clu) return result;
   LuModelParams p;
   if (pmi_lu_model_params(glp->model, &p)) {
     int print_level = p.lu_print_level;
@@ -140,6 +152,7 @@ int PMI_lu_create(GLP* glp) {
 
 void PMI_lu_delete(GLP* glp) {
   if (!glp) return;
+  clu_delete(&glp->clu);
   slu_delete(&glp->slu);
   if (glp->xhlu) {
     xhlu_engine* engine = glp->xhlu;
@@ -191,6 +204,19 @@ void PMI_lback_slu(slu* object, const char* text, void* glp) {
 }
 
 int PMI_lu_fact(GLP* glp) {
+  if (::clu* object = clu_of(glp)) {
+    Profiled timer(glp, kProfLuFactor);
+    object->ratrange = glp->ratrange;
+    object->tol = glp->aijeps;
+    int status = clu_fact(object, glp->col, glp->rbas);
+    if (status != 0) return status;
+    glp->condest2 = PMI_lu_get_condest(glp, 2);
+    glp->condest4 = PMI_lu_get_condest(glp, 4);
+    glp->rcond = PMI_lu_get_rcond(glp);
+    timer.done();
+    if (glp->ludump) PMI_lu_dump(glp, nullptr);
+    return 0;
+  }
   if (xhlu_engine* engine = xhlu_of(glp)) {
     Profiled timer(glp, kProfLuFactor);
     int status = xhlu_do_factor(engine, glp->rbas);
@@ -225,6 +251,9 @@ int PMI_lu_fact(GLP* glp) {
 }
 
 int PMI_lu_update(GLP* glp) {
+  if (::clu* object = clu_of(glp))
+    return clu_update(object, glp->dj_pos, glp->alpha_col, glp->pivi, glp->eta_nnz,
+                      glp->alpha_piv);
   if (xhlu_engine* engine = xhlu_of(glp)) {
     xhlu_set_dinfo(engine, SLU_DINFO_PIV_VALUE, glp->alpha_piv);
     xhlu_set_iinfo(engine, SLU_IINFO_PIV_SIGN, glp->dj_pos);
@@ -238,6 +267,7 @@ int PMI_lu_update(GLP* glp) {
 }
 
 int PMI_lu_get_wfact(GLP* glp) {
+  if (::clu* object = clu_of(glp)) return clu_get_wfact(object, glp->refactfrq, glp->refactmin);
   if (xhlu_engine* engine = xhlu_of(glp))
     return xhlu_get_wfact(engine, glp->refactfrq, glp->refactmin);
   slu* object = slu_of(glp);
@@ -245,22 +275,24 @@ int PMI_lu_get_wfact(GLP* glp) {
 }
 
 int PMI_lu_eta_size(GLP* glp) {
+  if (::clu* object = clu_of(glp)) return clu_eta_size(object);
   if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_eta_size(engine);
   slu* object = slu_of(glp);
   return object ? slu_eta_size(object) : 0;
 }
 
 void PMI_lu_eta_roll(GLP* glp, int k) {
-  (void)k;
+  if (::clu* object = clu_of(glp)) clu_eta_roll(object, k);
   if (slu* object = slu_of(glp)) slu_eta_roll(object);
 }
 
 void PMI_lu_reset_lusp(GLP* glp) {
+  if (::clu* object = clu_of(glp)) clu_reset_lusp(object);
   if (slu* object = slu_of(glp)) slu_reset_lusp(object);
 }
 
 int PMI_lu_tpos(GLP* glp) {
-  (void)glp;
+  if (::clu* object = clu_of(glp)) return clu_tpos(object);
   return 0;
 }
 
@@ -289,6 +321,14 @@ void solve_tolerances(GLP* glp, double* ftran, double* btran) {
 }  // namespace
 
 int PMI_lu_ftran(GLP* glp, sparsv* in, sparsv* out, int upd) {
+  if (::clu* object = clu_of(glp)) {
+    Profiled timer(glp, kProfFtran);
+    object->ident = glp->biden;
+    clu_do_ftran(object, in, out);
+    timer.done();
+    count_result(out);
+    return 0;
+  }
   if (xhlu_engine* engine = xhlu_of(glp)) {
     Profiled timer(glp, kProfFtran);
     xhlu_do_ftran_ss(engine, in, out, upd);
@@ -314,6 +354,16 @@ int PMI_lu_ftran(GLP* glp, sparsv* in, sparsv* out, int upd) {
 }
 
 int PMI_lu_ftran2(GLP* glp, sparsv* in_a, sparsv* out_a, sparsv* in_b, sparsv* out_b, int upd) {
+  if (::clu* object = clu_of(glp)) {
+    Profiled timer(glp, kProfFtran);
+    object->ident = glp->biden;
+    clu_do_ftran(object, in_a, out_a);
+    clu_do_ftran(object, in_b, out_b);
+    timer.done();
+    count_result(out_a);
+    count_result(out_b);
+    return 0;
+  }
   if (xhlu_engine* engine = xhlu_of(glp)) {
     Profiled timer(glp, kProfFtran);
     xhlu_do_ftran_ssss(engine, in_a, out_a, in_b, out_b, upd);
@@ -333,6 +383,14 @@ int PMI_lu_ftran2(GLP* glp, sparsv* in_a, sparsv* out_a, sparsv* in_b, sparsv* o
 }
 
 int PMI_lu_btran(GLP* glp, sparsv* in, sparsv* out) {
+  if (::clu* object = clu_of(glp)) {
+    Profiled timer(glp, kProfBtran);
+    object->ident = glp->biden;
+    clu_do_btran(object, in, out);
+    timer.done();
+    count_result(out);
+    return 0;
+  }
   if (xhlu_engine* engine = xhlu_of(glp)) {
     Profiled timer(glp, kProfBtran);
     xhlu_do_btran_ss(engine, in, out);
@@ -358,18 +416,21 @@ int PMI_lu_btran(GLP* glp, sparsv* in, sparsv* out) {
 }
 
 int PMI_lu_stat(GLP* glp) {
+  if (::clu* object = clu_of(glp)) return clu_get_lu_stat(object);
   if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_lu_stat(engine);
   slu* object = slu_of(glp);
   return object ? slu_get_lu_stat(object) : SLU_NOT_FACTORED;
 }
 
 int PMI_lu_get_rank(GLP* glp) {
+  if (::clu* object = clu_of(glp)) return clu_get_rank(object);
   if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_rank(engine);
   slu* object = slu_of(glp);
   return object ? slu_get_rank(object) : 0;
 }
 
 double PMI_lu_get_rcond(GLP* glp) {
+  if (::clu* object = clu_of(glp)) return clu_get_rcond(object);
   if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_rcond(engine);
   slu* object = slu_of(glp);
   return object ? slu_get_rcond(object) : 1.0;
@@ -389,24 +450,28 @@ double PMI_lu_get_condest(GLP* glp, int kind) {
 }
 
 int PMI_lu_npcand(GLP* glp) {
+  if (::clu* object = clu_of(glp)) return clu_get_npcand(object);
   if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_npcand(engine);
   slu* object = slu_of(glp);
   return object ? slu_get_npcand(object) : 0;
 }
 
 int PMI_lu_num_pnonz(GLP* glp) {
+  if (::clu* object = clu_of(glp)) return clu_num_pnonz(object);
   if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_num_pnonz(engine);
   slu* object = slu_of(glp);
   return object ? slu_num_pnonz(object) : 0;
 }
 
 int PMI_lu_num_lnonz(GLP* glp) {
+  if (::clu* object = clu_of(glp)) return clu_num_lnonz(object);
   if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_num_lnonz(engine);
   slu* object = slu_of(glp);
   return object ? slu_num_lnonz(object) : 0;
 }
 
 int PMI_lu_num_unonz(GLP* glp) {
+  if (::clu* object = clu_of(glp)) return clu_num_unonz(object);
   if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_num_unonz(engine);
   slu* object = slu_of(glp);
   return object ? slu_num_unonz(object) : 0;
@@ -431,6 +496,7 @@ int PMI_lu_sing_idx(GLP* glp, int* position, int* row, int i) {
 
 int PMI_lu_get_iinfo(GLP* glp, int key, int* value) {
   if (key < PMI_LU_INFO_FIRST || key > PMI_LU_INFO_LAST) return PMERR_INFO_NOT_AVAILABLE;
+  if (::clu* object = clu_of(glp)) return clu_get_iinfo(object, 3004 + (key - PMI_LU_INFO_FIRST), value);
   if (xhlu_engine* engine = xhlu_of(glp))
     return xhlu_get_iinfo(engine, SLU_IINFO_NOK + (key - PMI_LU_INFO_FIRST), value);
   slu* object = slu_of(glp);
@@ -439,6 +505,7 @@ int PMI_lu_get_iinfo(GLP* glp, int key, int* value) {
 }
 
 int PMI_lu_set_ipar(GLP* glp, int id, int value) {
+  if (::clu* object = clu_of(glp)) return clu_set_ipar(object, id, value);
   if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_set_ipar(engine, id, value);
   slu* object = slu_of(glp);
   return object ? slu_set_ipar(object, id, value) : 0;
@@ -448,18 +515,21 @@ int PMI_lu_set_dpar(GLP* glp, int id, double value) {
   if (!glp) return PMERR_NULL_POINTER;
   slu* object = slu_of(glp);
   int result = object ? slu_set_dpar(object, id, value) : 0;
+  if (::clu* engine = clu_of(glp)) result = clu_set_dpar(engine, id, value);
   if (xhlu_engine* engine = xhlu_of(glp)) result = xhlu_set_dpar(engine, id, value);
   if (id == SLU_DPAR_EPS_PIVREL) glp->mkweps = value;
   return result;
 }
 
 int PMI_lu_get_dpar(GLP* glp, int id, double* value) {
+  if (::clu* object = clu_of(glp)) return clu_get_dpar(object, id, value);
   if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_dpar(engine, id, value);
   slu* object = slu_of(glp);
   return object ? slu_get_dpar(object, id, value) : 0;
 }
 
 int PMI_lu_set_vinfo(GLP* glp, int id, sparsv* vector) {
+  if (clu_of(glp)) return 0;
   if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_set_vinfo(engine, id, vector);
   slu* object = slu_of(glp);
   return object ? slu_set_vinfo(object, id, vector) : 0;
@@ -468,9 +538,11 @@ int PMI_lu_set_vinfo(GLP* glp, int id, sparsv* vector) {
 int PMI_lu_dump(GLP* glp, const char* path) {
   if (!glp) return -1;
   xhlu_engine* xhlu_engine_in_hand = xhlu_of(glp);
-  if (!xhlu_engine_in_hand && (glp->lucore != kEngineSlu || !glp->slu))
+  ::clu* clu_in_hand = clu_of(glp);
+  if (!xhlu_engine_in_hand && !clu_in_hand && (glp->lucore != kEngineSlu || !glp->slu))
     return PMERR_INFO_NOT_AVAILABLE;
   if (path) {
+    if (clu_in_hand) return clu_print_fact(clu_in_hand, path, glp->col, glp->rbas);
     return xhlu_engine_in_hand ? xhlu_print_fact(xhlu_engine_in_hand, path)
                                : slu_print_fact(glp->slu, path);
   }
@@ -480,8 +552,8 @@ int PMI_lu_dump(GLP* glp, const char* path) {
   pmi_lu_model_filename(glp->model, file, sizeof(file));
   int n;
   if (file[0] != '\0') {
-    if (!replace_extension(name, sizeof(name), file,
-                           xhlu_engine_in_hand ? ".xlu" : ".slu")) return PMERR_CANNOT_OPEN_FILE;
+    const char* ext = clu_in_hand ? ".clu" : (glp->lucore == kEngineSlu ? ".slu" : ".xlu");
+    if (!replace_extension(name, sizeof(name), file, ext)) return PMERR_CANNOT_OPEN_FILE;
     const char* slash = std::strrchr(file, '/');
     char folder[256];
     if (slash) {
@@ -497,7 +569,9 @@ int PMI_lu_dump(GLP* glp, const char* path) {
   }
   // A name longer than the buffer is refused rather than cut.
   if (n < 0 || static_cast<std::size_t>(n) >= sizeof(buffer)) return PMERR_CANNOT_OPEN_FILE;
-  if (xhlu_engine_in_hand) {
+  if (clu_in_hand) {
+    clu_print_fact(clu_in_hand, buffer, glp->col, glp->rbas);
+  } else if (xhlu_engine_in_hand) {
     xhlu_print_fact(xhlu_engine_in_hand, buffer);
   } else {
     slu_print_fact(glp->slu, buffer);

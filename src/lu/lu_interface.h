@@ -2,11 +2,10 @@
 // factorization goes through these functions; each reads the engine number
 // `lucore` of the work record and forwards to that engine's object.
 //
-// Engine numbers: 4 is SLU (the default; 0 selects it when the record is
-// built) and 7 is XHLU (over the BASICLU kernel). The number 3 (CLU) belongs
-// to an engine this build does not yet provide, 5 and 6 are reserved without
-// an engine: creating an engine for any number other than 4 and 7 answers
-// 2029.
+// Engine numbers: 3 is CLU (column LU with an eta file), 4 is SLU (the
+// default; 0 selects it when the record is built) and 7 is XHLU (over the
+// BASICLU kernel). 5 and 6 are reserved without an engine: creating an engine
+// for any number other than 3, 4 and 7 answers 2029.
 //
 // Status codes of a factorization or update: 0 valid, 1 singular, 2 out of
 // memory, 3 numerical error or bad request, 4 storage exhausted (refactor),

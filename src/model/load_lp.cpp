@@ -7,6 +7,7 @@
 #include "core/api_guard.h"
 #include "model/model.h"
 #include "model/results.h"
+#include "model/stats.h"
 #include "simplex/splex_pam.h"
 
 namespace pm {
@@ -160,9 +161,8 @@ int load_lp(ModelRecord* model, const LpInput& in) {
     model->upper_bounds[j] = v <= PM_INFINITY ? v : PM_INFINITY;
   }
   model->status = 14;
-  // The base statistics of the model are computed by the statistics
-  // service of the simplex framework when it is present.
-  return 0;
+  stats_mark_changed(model);
+  return model->stats ? PMI_LoadBaseStats(model) : 0;
 }
 
 }  // namespace

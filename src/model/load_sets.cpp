@@ -7,28 +7,22 @@
 #include "core/api_guard.h"
 #include "model/load_sets.h"
 #include "model/model.h"
+#include "model/stats.h"
 #include "model/xsolver_table.h"
 
 namespace pm {
 namespace {
 
-// Statistics of the loaded sets and semicontinuous columns: kept by the
-// model's statistics record, which the statistics service builds. Without
-// a record there is nothing to count into.
+// Refreshes the set and semicontinuous statistics of the model's
+// statistics record.
 int load_set_stats(ModelRecord* model) {
-  if (!model->stats) return 0;
-  int members[5] = {0, 0, 0, 0, 0};
-  for (int s = 0; s < model->set_count; ++s) members[static_cast<unsigned char>(model->set_types[s])] += model->set_lengths[s];
-  PMlogmodtid(model, 1, "SOS variables        : type-1:%d, type-2:%d, type-3:%d", members[1],
-              members[2], members[3]);
-  PMlogmodtid(model, 1, "Cardinality variables: %8d", members[4]);
-  return 0;
+  stats_mark_changed(model);
+  return model->stats ? PMI_LoadSETStats(model) : 0;
 }
 
 int load_semicont_stats(ModelRecord* model) {
-  if (!model->stats) return 0;
-  PMlogmodtid(model, 1, "Semicont variables   :%8d", model->semicont_count);
-  return 0;
+  stats_mark_changed(model);
+  return model->stats ? PMI_LoadSEMIStats(model) : 0;
 }
 
 // Replaces bounds of the listed columns (upper when `upper`, else lower)

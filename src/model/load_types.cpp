@@ -9,6 +9,7 @@
 #include "model/load_sets.h"
 #include "model/model.h"
 #include "model/results.h"
+#include "model/stats.h"
 #include "model/xsolver_table.h"
 
 namespace pm {
@@ -17,12 +18,10 @@ namespace {
 // A type letter other than 'B', 'C', 'I' and 'S'.
 constexpr int kInvalidVariableType = PMERR_INVALID_VARTYPE;
 
-// The integer statistics live in the model's statistics record, which the
-// statistics service builds and fills; without a record there is nothing
-// to count into.
+// Refreshes the integer statistics of the model's statistics record.
 int load_int_stats(ModelRecord* model) {
-  (void)model;
-  return 0;
+  stats_mark_changed(model);
+  return model->stats ? PMI_LoadIntStats(model) : 0;
 }
 
 // Checks the letters and normalizes binaries; writes into the model's

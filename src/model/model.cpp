@@ -16,8 +16,10 @@
 #include "iis/iis_pam.h"
 #include "mip/bandb_pam.h"
 #include "model/param_fixed.h"
+#include "model/pools.h"
 #include "model/profiler.h"
 #include "model/results.h"
+#include "model/stats.h"
 #include "model/xsolver_table.h"
 #include "nlp/nlp_pam.h"
 #include "simplex/splex_pam.h"
@@ -87,6 +89,7 @@ void free_data_arrays(ModelRecord* m) {
   PMdeleteSCData(m);
   pm_free(&m->read_error_text);
   m->read_error_line = 0;
+  free_structure_data(m);
   freeQCmem(m);
   m->qc_row_count = m->qc_term_count = m->qc_row_capacity = m->qc_term_capacity = 0;
   PMdeleteHessian(m);
@@ -184,6 +187,11 @@ ModelRecord* create_model(EnvRecord* env, int* error) {
     delete_model(&model);
     return nullptr;
   }
+  if (stats_create(model) != 0) {
+    *error = PMERR_OUT_OF_MEMORY;
+    delete_model(&model);
+    return nullptr;
+  }
   if (int rc = gss_copy_items(env->AllPamItems, &model->pam_items)) {
     *error = rc;
     delete_model(&model);
@@ -203,8 +211,10 @@ void clear_model_data(ModelRecord* model) {
   PMdeleteBlockInfo(&model->block_info);
   PMdeleteIISInfo(&model->iis_info);
   PMdeleteIUSInfo(&model->ius_info);
+  free_solution_pools(model);
   PMfreeSolverMemory(model);
   free_data_arrays(model);
+  stats_mark_changed(model);
   model->n_cons = model->n_vars = 0;
   model->row_capacity = model->col_capacity = model->nonzero_capacity = 0;
   model->transposed_flag = model->row_copy_flag = 0;
@@ -236,6 +246,7 @@ int PMclearModel(ModelRecord* model) {
   PMdeleteBlockInfo(&model->block_info);
   PMdeleteIISInfo(&model->iis_info);
   PMdeleteIUSInfo(&model->ius_info);
+  free_solution_pools(model);
   PMdeleteJavaHandle(&model->host_handle_record);
   pm_free(&model->host_handle_table);
   block_free(&model->gop_pam);
@@ -250,6 +261,7 @@ int PMclearModel(ModelRecord* model) {
   PMfreeSolverMemory(model);
   free_data_arrays(model);
   block_free(&model->iteration_tally);
+  stats_destroy(&model->stats);
   pm_free(&model->concurrent_slot_callbacks);
   if (model->concurrent_slot_param_files) {
     for (int k = 0; k < model->concurrent_slot_count; ++k)

@@ -45,6 +45,25 @@ struct ProfilerEntry;
 struct CounterEntry;
 struct KKT_pool;
 
+// A semidefinite block: its columns in the packed lower triangle.
+struct PosdBlockRecord {
+  int slot;                           // -1 after loading
+  int dimension;
+  int packed_size;                    // dimension (dimension + 1) / 2
+  int entry_count;                    // entries given for the block
+  int* packed;                        // column at (i, j), j <= i: j + i (i + 1) / 2; -1 none
+  double* work[2];                    // solver work, NULL after loading
+};
+
+// An all-different set: integer columns taking pairwise different values.
+struct AllDiffRecord {
+  int slot;                           // -1 after loading
+  int member_count;
+  int lower_value;
+  int upper_value;
+  int* members;
+};
+
 // The six parameters that live in the model record itself and start from
 // fixed values rather than from the environment.
 struct ModelRecordParams {
@@ -116,6 +135,7 @@ struct ModelRecord {
   PMmipInsObjFunc mip_insobj_callback;
   void* mip_insobj_data;
   double* mip_insertion_buffer;       // n_vars doubles, allocated on first use
+  int mip_insertion_capacity;         // doubles the buffer was allocated for
   PMgopCallbackFunc gop_callback;
   void* gop_callback_data;
 
@@ -170,6 +190,15 @@ struct ModelRecord {
   int* cone_name_offsets;
   char** cone_name_pointers;
   char* cone_name_text;
+  // cones: 'Q' quadratic, 'R' rotated quadratic, 'E' exponential, 'P' power
+  int cone_member_capacity;
+  int cone_load_counter;              // reset to 0 by every cone load
+  char* cone_types;                   // n_cones
+  double* cone_params;                // n_cones (power-cone exponent, else 0)
+  int* cone_starts;                   // n_cones + 1
+  int* cone_lengths;                  // n_cones
+  int* cone_members;                  // cone_member_count
+  char* cone_marks;                   // column capacity: cones per column
   ModelNameIndex col_name_index;
   ModelNameIndex row_name_index;
   ModelNameIndex cone_name_index;
@@ -256,6 +285,28 @@ struct ModelRecord {
   int n_sdp_blocks;                   // semidefinite blocks (order sum below)
   int sdp_size;
   int* sdp_orders;
+  PosdBlockRecord* posd_blocks;       // n_sdp_blocks records (semidefinite data)
+  int alldiff_count;
+  AllDiffRecord* alldiff_sets;
+  // quadratic bookkeeping beside the term arrays
+  int* qc_row_map;                    // row capacity + 1: quadratic row + 1 of row r at r + 1
+  int qc_row_map_length;
+  int* qc_col_counts;                 // n_vars: occurrences in the terms
+  int qc_var_count;                   // columns in quadratic terms
+  int qc_eval_cursor;                 // quadratic row last visited
+  int qc_convex_mark;                 // convexity check's flag (0 after a load)
+  int qc_conic_count;                 // conic test's count (0 after a load)
+  int nlp_var_count;                  // columns that occur nonlinearly
+  int nlp_row_count;                  // nonlinear rows (+1 for a nonlinear objective)
+  int nlp_nonzero_capacity;
+  // indicator constraints
+  int ind_count;
+  int* ind_rows;
+  int* ind_columns;
+  int* ind_values;
+  double* ind_rhs;                    // right-hand side of each row when loaded
+  char* ind_senses;                   // sense of each row when loaded
+  char* task_file;                    // 1024 bytes, or NULL
 
   // nonlinear pattern
   int nlp_nonzeros;
@@ -286,6 +337,7 @@ struct ModelRecord {
   pm::lt_time created_time2;
   IterationTally* iteration_tally;
   ModelStatsRecord* stats;
+  int saved_print_levels[9];          // PMI_sav_printlevel slots
 
   // start points
   double* primal_start;               // n_vars
@@ -295,7 +347,7 @@ struct ModelRecord {
   double* mip_start;                  // n_vars
   int partial_mip_start_count;
   int* partial_mip_start_index;
-  double* partial_mip_start_values;
+  int* partial_mip_start_values;      // integer values
 
   // derived models and state
   lmat* quad_matrices[3];             // the second and third go together
@@ -400,5 +452,9 @@ void internal_LOG(pPMmodel model, const char* line, void* user_data);
 
 // Builds the row-position index (column cursors, then row counts).
 int setup_Acolpos(ModelRecord* model);
+
+// Releases the cone, semidefinite, all-different and indicator data, the
+// quadratic bookkeeping and the task file name (part of clearing a model).
+void free_structure_data(ModelRecord* model);
 
 }  // namespace pm

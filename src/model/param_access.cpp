@@ -16,6 +16,7 @@
 #include "mip/bandb_pam.h"
 #include "model/model.h"
 #include "model/param_fixed.h"
+#include "simplex/interrupt.h"
 #include "simplex/splex_pam.h"
 #include "stoch/sp_pam.h"
 
@@ -218,6 +219,10 @@ int switch_set(const Target& t, int id, const void* value) {
   } else if (id == kMipCutoffobj) {
     BandBPam* bandb = t.model ? t.model->bandb_pam : t.env->bandb_pam;
     bandb->mip_usecutoffobj = 1;
+  } else if (id == kAllowCntrlBreak && static_cast<int>(v) == 1) {
+    // A fresh start for interruption: forget an earlier Ctrl-C. The handler
+    // itself is armed by each solve that allows it.
+    PMresetctrlc();
   }
   if (t.model && t.model->presolved_model)
     switch_set(Target{nullptr, t.model->presolved_model}, id, value);

@@ -246,6 +246,7 @@ struct GLP {
   double alpha_piv = 0.0;       // pivot element of the current pivot
   int dj_pos = 0;               // nonzero when the entering reduced cost is positive
   int eta_nnz = 0;              // eta length for the CLU engine
+  int biden = 0;                // the basis is the slack basis (CLU solves skip L and U)
   double avg_btran_nnz = 0.0;   // running mean of BTRAN result nonzeros
 
   // ---- tolerance schedule, shifts and pivot marks ----
@@ -380,6 +381,40 @@ struct GLP {
   int* candlist = nullptr;     // partial pricing: ordered columns or class links (n+m)
   int* bhead = nullptr;        // partial pricing variant 3: first column per class (101)
   int* btail = nullptr;        // last column per class (101)
+
+  // ---- scaling summaries, presolve mark, polishing (lp_prep.h) ----
+  int geoscale = 0;            // PM_IPARAM_LP_XMODE bit 0x800: geometric scaler
+  int objpow2 = 0;             // PM_IPARAM_LP_OPRFREE bit 0x40: power-of-two objective factor
+  int oscalceps = 0;           // PM_IPARAM_LP_OPRFREE bit 0x10: ceps follows oscal
+  double rscalmax = 1.0;       // largest row factor (at least 1)
+  double cscalmax = 1.0;       // largest column factor (at least 1)
+  double rsmean = 1.0;         // geometric mean of the row factors
+  double csmean = 1.0;         // geometric mean of the column factors
+  double minoc = 0.0;          // smallest nonzero unscaled cost magnitude
+  double smaxoc = 0.0;         // largest scaled cost magnitude
+  double sminoc = 0.0;         // smallest scaled cost magnitude
+  double savgoc = 0.0;         // geometric mean of the scaled cost magnitudes
+  double acond0 = 1.0;         // coefficient ratio of the unscaled matrix
+  double acond = 1.0;          // the same, measured by the scaler's first pass
+  int presolved = 0;           // the record holds a presolve-reduced LP
+  int nfracb = 0;              // fractional count of the last dynamic-objective update
+  int fracbest = 0x7fffffff;   // best fractional count of the current polishing
+
+  double* dxlevels = nullptr;  // devex price thresholds (60): 0, 2^(k-1)g for k = 1..58, +inf
+  int dxlevel = 0;             // level of the devex pricer list (58 while it holds free columns)
+  double nzbinviavg = 0.0;     // running mean of the BTRAN'd unit-row nonzeros since the factorization
+  double rdcupdwork = 0.0;     // devex reduced-cost update work since the last weight reset
+  int nrdcupd = 0;             // devex reduced-cost update calls
+  int nfullprice = 0;          // devex full pricing scans
+  int nrdcdiff = 0;            // devex weight resets caused by update work
+
+  // ---- solution installation (splex_install.cpp) ----
+  double refinfrel = 0.0;      // largest relative primal violation of the installed point
+  double refdinfrel = 0.0;     // largest relative dual violation of the installed point
+  int oldbuild = 0;            // built by the older copy path ('G' rows negated)
+  int violflags[2] = {};       // violation flag words of the last installation
+  double solquality[7] = {};   // acond0, cond1est, cond2est, cbnorm, ynorm, ceps, reps
+  int ncutmoves = 0;           // boxed columns moved to the other bound in a cutoff run
 };
 
 namespace pm {

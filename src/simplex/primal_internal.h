@@ -136,11 +136,60 @@ void pprdc3(GLP* glp);
 void pddual(GLP* glp);
 void pdrdc(GLP* glp);
 
-// ---- devex weight updates (the devex pricing) ----
-// Updates the multipliers from the phase-1 cost changes listed in `btrin`.
+// ---- devex pricing (primal_devex.cpp) ----
+// Multiplier and reduced-cost update vectors from the cost changes that
+// `btrin` lists after a pivot (devex: `pivrow` becomes the update).
 void pupdual(GLP* glp);
+// Weight updates after a pivot: projected steepest edge, the devex maximum
+// rule and variant 3.
 void pupdnorm1(GLP* glp);
 void pupdnorm2(GLP* glp);
 void pupdnorm3(GLP* glp);
+// Pivot row rho'[A I] of rho = `binvi` into `pivrow` (drop tolerance
+// `aijeps`, times bigM in phase 1 unless `unscaled`).
+void pgetrow(GLP* glp, int unscaled);
+// Full scan into a fresh pricer list, choice from the list, and the
+// incremental reduced-cost update with list refresh; all set `devexbest`.
+void pdscanfull(GLP* glp);
+void pdscancandy(GLP* glp);
+void pdupdrdc(GLP* glp);
+// Price levels `dxlevels` from `ceps`; level 0.
+void pmi_set_dxlevels(GLP* glp);
+
+// ---- partial pricing rules (primal_partial_rules.cpp) ----
+void pgetpj1(GLP* glp);
+void pgetpj2(GLP* glp);
+void pgetpj3(GLP* glp);
+// Alternative-optima enumeration: the next nonbasic column with a zero
+// reduced cost.
+void pgetpLj(GLP* glp);
+
+// ---- pivot choice of one iteration (primal_getpj.cpp) ----
+// Entering column (-1 none) with `rdcj` and, for a superbasic, `pivdir`.
+int pchuzc(GLP* glp);
+// One iteration's pivot choice and bookkeeping: 0 go on, 1 exit state
+// decided (XSTAT_INF / XSTAT_UNB), 2 XSTAT_SWITCH, else pcheckterm's answer.
+int pgetpj(GLP* glp);
+// Undoes status marks that a swing rejection left for a later call.
+void pmi_restore_pending_marks(GLP* glp);
+
+// ---- start and crash basis (primal_start.cpp) ----
+// 0, or 1 when out of memory or the start basis cannot be set up.
+int plpini(GLP* glp, const int* inibas);
+// Bound flips, singletons and triangular crash on the slack basis; 0 or 2.
+int pcrashbas(GLP* glp);
+// Frees the arrays the primal start attached to the record.
+void pmi_primal_free(GLP* glp);
+
+// ---- driver (primal_driver.cpp) ----
+// Runs the primal simplex: 0 (read `xstat`), 2 out of memory, 3 numerical
+// difficulties, 9 interrupted, or another failure code of the basis update.
+int psimplex(GLP* glp);
+// Composite phase one with zero structural costs, then the true costs.
+int psimplex_phase1_mode(GLP* glp);
+// d[n+i] := duals[i] for every row.
+int precover(GLP* glp, double* d);
+int pmi_psanity(GLP* glp);
+int pmi_check_optpool(GLP* glp, int* nrepeat, int* npivot);
 
 }  // namespace pm

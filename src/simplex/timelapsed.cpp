@@ -1,35 +1,142 @@
-// Progress check of long-running loops: time limit and interruption.
+// The progress check of every long-running loop.
 #include "simplex/timelapsed.h"
 
-#include <atomic>
+#include <climits>
+#include <cmath>
+#include <cstring>
 
+#include "core/alloc.h"
+#include "mip/bandb_pam.h"
 #include "model/model.h"
+#include "model/results.h"
 #include "simplex/splex_pam.h"
 
 namespace pm {
 
 namespace {
 
-std::atomic<int> g_ctrlc{0};
+constexpr double kNoIncumbent = 1e30;
+
+int stop_code(int answer) { return answer == INT_MIN ? INT_MIN : -std::abs(answer); }
+
+double seconds_since(const lt_time& then, lt_time now) {
+  return lt_get_dsec(lt_diff_time(&now, &then));
+}
+
+// Host progress callback and the internal progress hook (the owner's, on a
+// working copy). Returns the stop code (0: go on).
+int run_progress_callbacks(ModelRecord* model, int location) {
+  int stop = 0;
+  model->callback_in_progress = model->callback_location;
+  if (model->cbfunc) {
+    const int answer = model->cbfunc(model, location, model->cbdata);
+    if (answer != 0) stop = stop_code(answer);
+  }
+  if (ModelRecord* owner = model->owner_model) {
+    if (owner->internal_cbfunc) (void)owner->internal_cbfunc(owner, location, owner->cbdata);
+  } else if (model->internal_cbfunc) {
+    (void)model->internal_cbfunc(model, location, model->cbdata);
+  }
+  model->callback_in_progress = 0;
+  model->created_time2 = lt_get_cputime2();  // the time of the last callback
+  return stop;
+}
+
+bool all_integral(const ModelRecord* model, const double* x, int n) {
+  if (!model->column_types) return true;
+  const double tol = model->bandb_pam ? model->bandb_pam->mip_inttol : 1e-6;
+  for (int j = 0; j < n; ++j) {
+    const char type = model->column_types[j];
+    if (type != 'B' && type != 'I') continue;
+    if (!(std::fabs(x[j] - std::nearbyint(x[j])) <= tol)) return false;
+  }
+  return true;
+}
+
+// Offers the host a chance to hand in an incumbent objective or solution.
+// Comparisons are in minimization form.
+void poll_mip_callbacks(ModelRecord* model) {
+  MIPSolutionRecord* record = model->mipsol;
+  const double sense = model->pars.objsense < 0 ? -1.0 : 1.0;
+  const double threshold =
+      (record && record->MIPstatus == 5) ? record->objective * sense : kNoIncumbent;
+
+  if (model->mip_insobj_callback) {
+    double value = 0.0;
+    double extra = 0.0;
+    model->callback_in_progress = model->callback_location;
+    const int answer = model->mip_insobj_callback(model, model->mip_insobj_data, &value, &extra);
+    model->callback_in_progress = 0;
+    if (answer != 0 && record && value * sense < threshold) {
+      record->override_status = 5;
+      record->offered_objective = value;
+      record->offered_extra = extra;
+    }
+  }
+
+  if (model->mip_inssol_callback) {
+    const int n = model->n_vars;
+    if (n <= 0) return;
+    if (!model->mip_insertion_buffer || model->mip_insertion_capacity < n) {
+      pm_free(&model->mip_insertion_buffer);
+      model->mip_insertion_capacity = 0;
+      if (DoubleCalloc(&model->mip_insertion_buffer, static_cast<alloc_count>(n), PM_HERE) != 0)
+        return;
+      model->mip_insertion_capacity = n;
+    }
+    double* buffer = model->mip_insertion_buffer;
+    model->callback_in_progress = model->callback_location;
+    const int answer =
+        model->mip_inssol_callback(model, model->mip_inssol_data, buffer, threshold);
+    model->callback_in_progress = 0;
+    if (answer == 0 || !record) return;
+    int error = 0;
+    const double objective = PMcalObjective(model, buffer, &error);
+    if (!all_integral(model, buffer, n) || !(objective * sense < threshold)) return;
+    if (!record->primal &&
+        DoubleCalloc(&record->primal, static_cast<alloc_count>(n), PM_HERE) != 0)
+      return;
+    std::memcpy(record->primal, buffer, sizeof(double) * static_cast<std::size_t>(n));
+    record->objective = objective;
+    record->MIPstatus = 5;
+  }
+}
 
 }  // namespace
 
-int PMcheckctrlc() { return g_ctrlc.load(std::memory_order_relaxed); }
-void pmi_set_ctrlc() { g_ctrlc.store(1, std::memory_order_relaxed); }
-void pmi_clear_ctrlc() { g_ctrlc.store(0, std::memory_order_relaxed); }
-
 int timelapsed(ModelRecord* model, lt_time start, int location, int force, double time_limit) {
-  (void)location;
-  (void)force;
-  if (time_limit >= 0.0) {
-    lt_time now = lt_get_cputime();
-    lt_time elapsed = lt_diff_time(&now, &start);
-    if (time_limit <= lt_get_dsec(elapsed)) return 1;
+  bool time_up = false;
+  if (time_limit >= 0.0) time_up = time_limit <= seconds_since(start, lt_get_cputime());
+  if (!model) return time_up ? 1 : 0;
+
+  const SplexPam* pam = model->splex_pam;
+  const double frequency = pam ? pam->callbackfreq : 0.5;
+  const bool mip_mode = pam && pam->mipmode;
+  int stop = 0;
+  bool poll_mip = false;
+
+  bool due = force != 0;
+  if (frequency >= 0.0) {
+    if (!due) due = frequency <= seconds_since(model->created_time2, lt_get_cputime2());
+    if (!due) poll_mip = mip_mode;
   }
-  const bool allow = model && model->splex_pam && model->splex_pam->allow_cntrlbreak;
-  if (allow) {
-    int flag = g_ctrlc.exchange(0, std::memory_order_relaxed);
-    if (flag) return -flag;
+  if (due) {
+    if (!(location == PMI_LOC_FINAL && mip_mode)) {
+      stop = run_progress_callbacks(model, location);
+      if (stop != 0) time_up = false;
+    }
+    poll_mip = mip_mode;
+  }
+  if (poll_mip) poll_mip_callbacks(model);
+
+  if (time_up) return 1;
+  if (stop != 0) return stop;
+  if (pam && pam->allow_cntrlbreak) {
+    const int flag = pmi_take_ctrlc();
+    if (flag) {
+      PMresetctrlc();
+      return -flag;
+    }
   }
   return 0;
 }

@@ -1,25 +1,37 @@
-// Progress check of long-running loops: time limit and interruption.
-//
-// This is the part of the check that the simplex methods need now: the
-// wall-clock time limit and the process-wide Ctrl-C flag. The host's
-// progress callbacks and the installation of the SIGINT handler belong to
-// the solve framework and are added there.
+// The progress check of every long-running loop: time limit, the host's
+// progress and MIP callbacks, and the Ctrl-C flag.
 #pragma once
 
 #include "core/lintime.h"
+#include "simplex/interrupt.h"
 
 struct ModelRecord;
 
 namespace pm {
 
-// 1 when `time_limit` (seconds since `start`, negative: none) has passed; a
-// negative value when the run is to stop (-1 for Ctrl-C while the model
-// allows it, the flag then cleared); else 0.
+// Location codes handed to the host's progress callback (second argument).
+enum {
+  PMI_LOC_PRIMAL = 0,
+  PMI_LOC_DUAL = 1,
+  PMI_LOC_BARRIER = 2,
+  PMI_LOC_NLP = 4,
+  PMI_LOC_MIP = 5,
+  PMI_LOC_FINAL = 11
+};
+
+// One progress check of a run that began at `start` (wall clock, from
+// lt_get_cputime). `time_limit` is in seconds since start, negative for none.
+// The host's progress callback runs when `force` is nonzero or the callback
+// frequency has passed in processor time since the model's last callback;
+// during a MIP solve the two MIP insertion callbacks are polled as well.
+// Result: 1 when the time limit is reached; -|r| when the host callback
+// answered r != 0; -1 for a Ctrl-C while the model allows it (the flag is
+// then cleared); else 0. A NULL model only checks the time limit.
 int timelapsed(ModelRecord* model, lt_time start, int location, int force, double time_limit);
 
-// The process-wide Ctrl-C flag (atomic): read, set (signal handler) and clear.
-int PMcheckctrlc();
-void pmi_set_ctrlc();
-void pmi_clear_ctrlc();
+// The model's objective value at the point x (one value per column): the
+// objective constant plus the linear and nonlinear parts; *error is set to
+// nonzero on an evaluation error.
+double PMcalObjective(ModelRecord* model, double* x, int* error);
 
 }  // namespace pm

@@ -68,6 +68,7 @@ struct SamplerRecord {
   RGRecord* owner_rg = nullptr;
   void* user_data = nullptr;
   PMsampUserFunc user_function = nullptr;
+  std::vector<void*> host_handles;  // the host's opaque handles (100 slots once used)
   std::vector<SamplerRecord*> args;  // argument samplers, not owned
   int arg_count = 0;
   int arg_capacity = 0;

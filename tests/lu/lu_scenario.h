@@ -149,9 +149,37 @@ inline void run_scenario(const Scenario& s) {
     rec.glp.pivi = p;
     rec.glp.alpha_piv = alpha_dense[static_cast<size_t>(p)];
     rec.glp.dj_pos = 0;
-    ASSERT_EQ(pm::PMI_lu_update(&rec.glp), 0) << "update " << u;
-    rec.head[static_cast<size_t>(p)] = j;
-    ++since_factor;
+    if (s.engine == 3) {
+      // CLU stores the eta the caller describes: the entering column with its
+      // pivot entry cleared and the eta length counted by the caller.
+      int b = 1;
+      if (alpha.v.nnz < 0) {
+        alpha.v.val[p] = 0.0;
+        for (int i = 0; i < m; ++i) b += alpha.v.val[i] != 0.0 ? 1 : 0;
+      } else {
+        for (int t = 0; t < alpha.v.nnz; ++t) {
+          if (alpha.v.ind[t] == p) alpha.v.val[t] = 0.0;
+          b += alpha.v.ind[t] != p ? 1 : 0;
+        }
+      }
+      rec.glp.alpha_col = &alpha.v;
+      rec.glp.eta_nnz = b;
+      int status = pm::PMI_lu_update(&rec.glp);
+      rec.glp.alpha_col = nullptr;
+      rec.head[static_cast<size_t>(p)] = j;
+      if (status == 4) {
+        // Out of eta space: the simplex refactors the new basis.
+        ASSERT_EQ(pm::PMI_lu_fact(&rec.glp), 0) << "refactor at update " << u;
+        since_factor = 0;
+      } else {
+        ASSERT_EQ(status, 0) << "update " << u;
+        ++since_factor;
+      }
+    } else {
+      ASSERT_EQ(pm::PMI_lu_update(&rec.glp), 0) << "update " << u;
+      rec.head[static_cast<size_t>(p)] = j;
+      ++since_factor;
+    }
     // Large orders check at the end only (the dense reference is cubic).
     bool midway = m <= 600 && (u + 1) % 50 == 0;
     if (midway || u + 1 == s.updates) {

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SingularCase>& info) { return std::string(info.param.name); });
 
 TEST(SluInterface, EngineNumbersWithoutAnEngineAnswer2029AndXhluIsCreated) {
-  for (int engine : {3, 5, 6, 8, -1, 0}) {
+  for (int engine : {5, 6, 8, -1, 0}) {
     Record rec(3, {}, engine);
     EXPECT_EQ(pm::PMI_lu_create(&rec.glp), PMERR_NOT_SUPPORTED) << engine;
     EXPECT_EQ(rec.glp.slu, nullptr);

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "mps_lp.h"
+#include "netlib_models.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ TEST(NetlibDual, ObjectivesMatchTheReference) {
   const char* only = std::getenv("PEMLO_NETLIB_ONLY");
   while (ref >> name >> value) {
     if (only && name != only) continue;
+    if (!only && pm_test::netlib_heavy(name)) continue;  // PEMLO_NETLIB_FULL=1 runs them
     dualtest::Lp lp;
     if (!dualtest::read_mps(dir + "/" + name + ".mps.gz", &lp)) continue;
     ++total;

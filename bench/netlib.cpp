@@ -1,0 +1,188 @@
+// The shared netlib models: PMreadMPSFile time and PMoptimize time (dual and
+// primal simplex) per model, beside Clp's dual and primal simplex on the same
+// file in the same run (the solve time Clp reports, and its whole process
+// time, which includes its read). Geometric means and sums at the end.
+// Prints only. PEMLO_NETLIB_ONLY picks one model; PEMLO_BENCH_TIMLIM bounds
+// each of our solves (seconds, default 600).
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pemlo.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct OurRun {
+  int rc = -1;
+  int status = 0;
+  double read = 0, solve = 0, objective = 0;
+};
+
+OurRun run_ours(pPMenv env, const std::string& path, int method, double time_limit) {
+  OurRun r;
+  int error = 0;
+  pPMmodel model = PMcreateModel(env, &error);
+  if (!model) return r;
+  const auto t0 = Clock::now();
+  r.rc = PMreadMPSFile(model, path.c_str(), 1);
+  r.read = seconds_since(t0);
+  if (r.rc == 0) {
+    PMsetModelIntParameter(model, PM_IPARAM_LP_PRINTLEVEL, 0);
+    PMsetModelDouParameter(model, PM_DPARAM_SOLVER_TIMLMT, time_limit);
+    const auto t1 = Clock::now();
+    r.rc = PMoptimize(model, method, &r.status);
+    r.solve = seconds_since(t1);
+    PMgetObjective(model, &r.objective);
+  }
+  PMdeleteModel(&model);
+  return r;
+}
+
+struct ClpRun {
+  bool ran = false;
+  double process = 0;  // wall time of the whole clp process
+  double solve = -1;   // the time Clp reports for its solve
+  double objective = 0;
+};
+
+// Runs "clp FILE -dualsimplex" (or -primalsimplex) with an argument vector
+// and reads its output through a pipe.
+ClpRun run_clp(const std::string& path, const char* method_flag) {
+  ClpRun r;
+  int fds[2];
+  if (pipe(fds) != 0) return r;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::string file = path;
+  std::string flag = method_flag;
+  char clp_name[] = "clp";
+  char* argv[] = {clp_name, file.data(), flag.data(), nullptr};
+  pid_t pid = 0;
+  const auto t0 = Clock::now();
+  const int rc = posix_spawnp(&pid, "clp", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    return r;
+  }
+  std::string output;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, got);
+  close(fds[0]);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  r.process = seconds_since(t0);
+  r.ran = WIFEXITED(wstatus);
+  // "Optimal objective -464.7531429 - 5 iterations time 0.002, ..."
+  const std::size_t at = output.rfind("objective ");
+  if (at != std::string::npos) r.objective = std::strtod(output.c_str() + at + 10, nullptr);
+  const std::size_t t = output.rfind(" time ");
+  if (t != std::string::npos) r.solve = std::strtod(output.c_str() + t + 6, nullptr);
+  return r;
+}
+
+struct Summary {
+  double log_sum = 0, sum = 0;
+  int count = 0;
+  void add(double seconds) {
+    const double s = std::max(seconds, 1e-4);  // floor for the geometric mean
+    log_sum += std::log(s);
+    sum += seconds;
+    ++count;
+  }
+  double geomean() const { return count ? std::exp(log_sum / count) : 0.0; }
+};
+
+}  // namespace
+
+int main() {
+  const std::string dir = std::string(PEMLO_SHARED_DATA_DIR) + "/netlib";
+  std::ifstream ref(dir + "/reference.tsv");
+  if (!ref) {
+    std::printf("no netlib data in %s\n", dir.c_str());
+    return 0;
+  }
+  double time_limit = 600;
+  if (const char* v = std::getenv("PEMLO_BENCH_TIMLIM")) time_limit = std::atof(v);
+  const char* only = std::getenv("PEMLO_NETLIB_ONLY");
+  int error = 0;
+  pPMenv env = PMcreateEnvProdCodeMask(&error, nullptr, nullptr, nullptr, PM_ENVFLAG_NO_ZEFTA);
+  if (!env) {
+    std::printf("environment failed: %d\n", error);
+    return 1;
+  }
+  std::string name, value;
+  std::getline(ref, name);
+  Summary read_s, total_s, dual_s, clp_dual_s, primal_s, clp_primal_s, clp_proc_s;
+  std::printf("%-10s %8s | %8s %8s %6s | %8s %8s %6s | %8s | %s\n", "model", "read", "dual",
+              "clp-dual", "ratio", "primal", "clp-prim", "ratio", "clp-proc", "check");
+  while (ref >> name >> value) {
+    if (only && name != only) continue;
+    const double reference = std::strtod(value.c_str(), nullptr);
+    const std::string path = dir + "/" + name + ".mps.gz";
+    const OurRun dual = run_ours(env, path, 2, time_limit);
+    const OurRun primal = run_ours(env, path, 1, time_limit);
+    const ClpRun clp_dual = run_clp(path, "-dualsimplex");
+    const ClpRun clp_primal = run_clp(path, "-primalsimplex");
+    auto ok = [&](const OurRun& r) {
+      return r.rc == 0 && r.status == 2 &&
+             std::fabs(r.objective - reference) <= 1e-6 * std::max(1.0, std::fabs(reference));
+    };
+    auto ratio = [](double ours, double peer) { return peer > 0 ? ours / std::max(peer, 1e-4) : 0.0; };
+    std::printf("%-10s %8.3f | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %8.3f | dual %s primal %s\n",
+                name.c_str(), dual.read, dual.solve, clp_dual.solve,
+                ratio(dual.solve, clp_dual.solve), primal.solve, clp_primal.solve,
+                ratio(primal.solve, clp_primal.solve), clp_dual.process,
+                ok(dual) ? "ok" : "WRONG", ok(primal) ? "ok" : "WRONG");
+    std::fflush(stdout);
+    read_s.add(dual.read);
+    total_s.add(dual.read + dual.solve);
+    dual_s.add(dual.solve);
+    primal_s.add(primal.solve);
+    if (clp_dual.ran && clp_dual.solve >= 0) clp_dual_s.add(clp_dual.solve);
+    if (clp_primal.ran && clp_primal.solve >= 0) clp_primal_s.add(clp_primal.solve);
+    if (clp_dual.ran) clp_proc_s.add(clp_dual.process);
+  }
+  PMdeleteEnv(&env);
+  auto line = [](const char* label, const Summary& s) {
+    std::printf("%-22s geomean %9.4f s   sum %9.3f s   (%d models)\n", label, s.geomean(), s.sum,
+                s.count);
+  };
+  std::printf("\n");
+  line("PMreadMPSFile", read_s);
+  line("read + dual", total_s);
+  line("PMoptimize dual", dual_s);
+  line("clp -dualsimplex", clp_dual_s);
+  line("PMoptimize primal", primal_s);
+  line("clp -primalsimplex", clp_primal_s);
+  line("clp process (dual)", clp_proc_s);
+  if (clp_dual_s.count && clp_primal_s.count) {
+    std::printf("\nratio to Clp (geomean): dual %.2f, primal %.2f; read+dual vs clp process %.2f\n",
+                dual_s.geomean() / clp_dual_s.geomean(), primal_s.geomean() / clp_primal_s.geomean(),
+                total_s.geomean() / std::max(clp_proc_s.geomean(), 1e-9));
+  }
+  return 0;
+}

@@ -1,0 +1,287 @@
+// The presolved solve of the simplex entry: copies the model's LP into the
+// presolve, solves the reduced LP on a work record of its own and maps its
+// basis and values back for the cleanup solve of the full LP.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/alloc.h"
+#include "core/lintime.h"
+#include "model/model.h"
+#include "model/results.h"
+#include "pemlo.h"
+#include "simplex/dual_internal.h"
+#include "simplex/exit_states.h"
+#include "simplex/lp_prep.h"
+#include "simplex/primal_internal.h"
+#include "simplex/splex_alloc.h"
+#include "simplex/splex_entry.h"
+#include "simplex/splex_install.h"
+#include "simplex/splex_pam.h"
+
+namespace pm {
+
+namespace {
+
+double seconds_since(const ModelRecord* model, lt_time now) {
+  if (!model->sol) return 0.0;
+  const lt_time d = lt_diff_time(&now, &model->sol->start_time);
+  return lt_get_hsec(d) / 100.0;
+}
+
+void set_statuses(ModelRecord* model, int model_status, int primal, int dual) {
+  if (!model->sol) return;
+  model->sol->model_status = model_status;
+  model->sol->primal_status = primal;
+  model->sol->dual_status = dual;
+  model->sol->basis_status = 13;
+}
+
+// The arrays of one presolve run; released on every way out.
+struct PrepRun {
+  ModelRecord* model;
+  blp in;
+  blp out;
+  rinfo info;
+  std::vector<double> cost;
+  std::vector<int> colbeg, rowind, rtype;
+  std::vector<double> val;
+  explicit PrepRun(ModelRecord* m) : model(m) {}
+  ~PrepRun() {
+    freerinfo(&info);
+    freeblp(&out);
+  }
+  void drop_glp() {
+    if (model->glp && model->glp->presolved) {
+      freeglp(model->glp);
+      model->glp = nullptr;
+    }
+  }
+};
+
+}  // namespace
+
+int prepOptimize(ModelRecord* model, int method, int** status, double** values, int* done,
+                 int* redxstat, ModelRecord** redmodel) {
+  if (!model || !model->splex_pam) return PMERR_NULL_POINTER;
+  SplexPam* sp = model->splex_pam;
+  const int m = model->n_cons, n = model->n_vars;
+  const int sense = model->pars.objsense < 0 ? -1 : 1;
+  lt_time t0 = lt_get_cputime();
+
+  double amax, amin, cmax, cmin;
+  coemax1(n, m, model->column_starts, model->column_lengths, model->values, model->objective,
+          &amax, &amin, &cmax, &cmin);
+  long long nnz = 0;
+  for (int j = 0; j < n; ++j) nnz += model->column_lengths[j];
+  if (sp->lp_printlevel != 0) {
+    PMlogmod(model, 1, "\nPresolving in low memory mode ...\n");
+    PMlogmod(model, 1, "\ntpre       ncons      nvars         nnzA      time");
+    PMlogmod(model, 1, "\n %s      %6u     %6u     %8u      %.2f", "ini", static_cast<unsigned>(m),
+             static_cast<unsigned>(n), static_cast<unsigned>(nnz), seconds_since(model, t0));
+  }
+  if (sp->prepmode == 0) {
+    if (done) *done = 0;
+    return 0;
+  }
+
+  PrepRun run(model);
+  prepprm prm;
+  prm.lpinf = 1e30;
+  prm.feastol = sp->solver_feastol;
+  prm.opttol = sp->solver_opttol;
+  prm.aijtol = sp->lp_aij_zerotol;
+  prm.prepfill = sp->prepfill;
+  prm.prepsubst = sp->prepsubst;
+  prm.prepdual = sp->prepdual;
+  prm.prepbkbnd = sp->prepbkbnd;
+  try {
+    run.cost.resize(static_cast<size_t>(n));
+    run.colbeg.resize(static_cast<size_t>(n) + 1);
+    run.rowind.resize(static_cast<size_t>(nnz));
+    run.val.resize(static_cast<size_t>(nnz));
+    run.rtype.resize(static_cast<size_t>(m));
+  } catch (const std::bad_alloc&) {
+    if (model->sol) model->sol->model_status = 12;
+    return PMERR_OUT_OF_MEMORY;
+  }
+  int p = 0;
+  for (int j = 0; j < n; ++j) {
+    run.cost[static_cast<size_t>(j)] = sense * model->objective[j];
+    run.colbeg[static_cast<size_t>(j)] = p;
+    for (int k = model->column_starts[j]; k < model->column_starts[j] + model->column_lengths[j];
+         ++k, ++p) {
+      run.rowind[static_cast<size_t>(p)] = model->row_indices[k];
+      run.val[static_cast<size_t>(p)] = model->values[k];
+    }
+  }
+  run.colbeg[static_cast<size_t>(n)] = p;
+  for (int i = 0; i < m; ++i) {
+    const char t = model->row_senses[i];
+    run.rtype[static_cast<size_t>(i)] = t == 'L' ? 1 : (t == 'N' ? -2 : (t == 'G' ? -1 : 0));
+  }
+  run.in.m = m;
+  run.in.n = n;
+  run.in.cost = run.cost.data();
+  run.in.objconst = sense * model->objective_constant;
+  run.in.colbeg = run.colbeg.data();
+  run.in.rowind = run.rowind.data();
+  run.in.val = run.val.data();
+  run.in.rhs = model->rhs;
+  run.in.lb = model->lower_bounds;
+  run.in.ub = model->upper_bounds;
+  run.in.rtype = run.rtype.data();
+
+  const int rc = PMprep(model, &run.in, &prm, &run.out, &run.info);
+  if (sp->lp_prtfg != 0) PMlogmod(model, 1, "\nPreprocessing retval:%d", rc);
+  if (rc == 2 * (m + n) && m + n > 0) {
+    if (model->sol) model->sol->model_status = 12;
+    return PMERR_OUT_OF_MEMORY;
+  }
+  if (rc != 0 && !sp->solver_iusol) {
+    // Infeasible or unbounded: these statuses stand unless the full solve
+    // that follows replaces them.
+    if (prm.prepdual)
+      set_statuses(model, 6, 6, 6);
+    else
+      set_statuses(model, 3, 3, 4);
+    return 0;
+  }
+
+  const blp& r = run.out;
+  const long long rnnz = r.n > 0 ? r.colbeg[r.n] : 0;
+  if (r.m == 0 || r.n == 0 ||
+      (r.n > 0.9 * n && r.m > 0.95 * m && static_cast<double>(rnnz) > 0.9 * static_cast<double>(nnz))) {
+    sp->prepmode = 0;
+    if (done) *done = 0;
+    return 0;
+  }
+
+  // The reduced LP in the model's sense, with 'L'/'E' letters.
+  std::vector<int> collen(static_cast<size_t>(r.n));
+  std::vector<char> letters(static_cast<size_t>(r.m));
+  for (int j = 0; j < r.n; ++j) {
+    collen[static_cast<size_t>(j)] = r.colbeg[j + 1] - r.colbeg[j];
+    r.cost[j] *= sense;
+  }
+  for (int i = 0; i < r.m; ++i) letters[static_cast<size_t>(i)] = r.rtype[i] == 1 ? 'L' : 'E';
+  const double objconst = sense * r.objconst;
+  lt_time t1 = lt_get_cputime();
+  if (sp->lp_printlevel != 0)
+    PMlogmod(model, 1, "\n %s      %6u     %6u     %8u      %.2f\n", "end",
+             static_cast<unsigned>(r.m), static_cast<unsigned>(r.n),
+             static_cast<unsigned>(rnnz), seconds_since(model, t1));
+
+  if (model->glp) {
+    freeglp(model->glp);
+    model->glp = nullptr;
+  }
+  // The reduced sizes go into the solution record, which a first solve has
+  // not allocated yet.
+  if ((!model->sol || model->sol->col_capacity < n || model->sol->row_capacity < m) &&
+      PMallocateSolution(model) != 0) {
+    model->last_optim_error = PMERR_OUT_OF_MEMORY;
+    return PMERR_OUT_OF_MEMORY;
+  }
+  int err = 0;
+  GLP* glp = lpini(model, sense, r.m, r.n, r.cost, r.colbeg, collen.data(), r.rowind, objconst,
+                   r.val, r.rhs, r.lb, r.ub, letters.data(), &err);
+  if (!glp) {
+    if (model->sol) model->sol->model_status = 12;
+    model->last_optim_error = PMERR_OUT_OF_MEMORY;
+    return err ? err : PMERR_OUT_OF_MEMORY;
+  }
+  model->glp = glp;
+  glp->start = t1;
+  glp->presolved = 1;
+  if (model->sol) {
+    model->sol->reduced_rows = r.m;
+    model->sol->reduced_cols = r.n;
+    model->sol->reduced_nonzeros = glp->nzcap;
+  }
+
+  if (redmodel) {
+    int gerr = 0;
+    *redmodel = glp2model(glp, &gerr);
+    run.drop_glp();
+    return gerr;
+  }
+
+  glp->dual = method == 2 ? 1 : 0;
+  int result = pmi_spx_ret2err(glp, glp->dual ? dsimplex(glp) : psimplex(glp));
+  if (result == 0 && glp->xstat == XSTAT_SWITCH) result = pmi_spx_switch_loop(glp);
+  if (result != 0) {
+    if (done) *done = 0;
+    run.drop_glp();
+    return result;
+  }
+  const int xstat = glp->xstat;
+  if (redxstat) *redxstat = xstat;
+  if (model->sol) model->sol->sim_iter += glp->iter;
+  if (sp->lp_prtfg > 1)
+    pmi_spx_log(glp, 1, "\nExit status=%d, (#pivots=%d)\n", xstat, static_cast<int>(glp->iter));
+
+  double ratio = 1.0;
+  if (amax > 0.0 && cmax > 0.0) ratio = std::min(amin / amax, cmin / cmax);
+  switch (xstat) {
+    case XSTAT_INF:
+    case XSTAT_UNB:
+      if (glp->iusol == 0 && ratio > 1e-8) {
+        if (prm.prepdual)
+          set_statuses(model, 6, 6, 6);
+        else
+          set_statuses(model, 3, 3, 4);
+        if (done) *done = 1;
+        run.drop_glp();
+        return 0;
+      }
+      break;
+    case XSTAT_ITERLIM:
+      if (model->sol) model->sol->model_status = 14;
+      model->last_optim_error = 2016;
+      if (done) *done = 1;
+      run.drop_glp();
+      return 2016;
+    case XSTAT_TIMELIM:
+      if (model->sol) model->sol->model_status = 14;
+      model->last_optim_error = 2017;
+      if (done) *done = 1;
+      run.drop_glp();
+      return 2017;
+    case XSTAT_CUTOFF:
+      if (model->sol) model->sol->model_status = 10;
+      if (done) *done = 1;
+      run.drop_glp();
+      return 0;
+    default:
+      break;
+  }
+
+  // Map the reduced basis and values back to the full LP.
+  int* st = nullptr;
+  double* vals = nullptr;
+  const alloc_count total = static_cast<alloc_count>(m) + n;
+  if (IntMalloc(&st, total > 0 ? total : 1, PM_HERE) != 0 ||
+      DoubleMalloc(&vals, total > 0 ? total : 1, PM_HERE) != 0) {
+    pm_free(&st);
+    pm_free(&vals);
+    if (model->sol) model->sol->model_status = 12;
+    if (done) *done = 0;
+    run.drop_glp();
+    return PMERR_OUT_OF_MEMORY;
+  }
+  postsol(glp, m, n, &run.info, st, vals);
+  run.drop_glp();
+  if (status)
+    *status = st;
+  else
+    pm_free(&st);
+  if (values)
+    *values = vals;
+  else
+    pm_free(&vals);
+  if (done) *done = 0;
+  return 0;
+}
+
+}  // namespace pm

@@ -1,0 +1,65 @@
+// Stand-ins for the solve paths that later work builds: the concurrent run,
+// the NLP path, the barrier (MOSEK or an outside solver), Ipopt and NLopt,
+// the outside-solver task and the block decomposition. Each answers what its
+// caller expects when the facility is not available: 2029 for a method this
+// build does not support, 2084 for an outside library that is not
+// installed; the decomposition reports the model as not decomposable, which
+// leaves it to the normal path.
+#include "model/model.h"
+#include "solve/optimize.h"
+
+namespace pm {
+
+int PMI_optimizeGenericCC(ModelRecord* model, int method, int* status) {
+  (void)model;
+  (void)method;
+  (void)status;
+  return PMERR_NOT_SUPPORTED;
+}
+
+int PMoptimizeNLP(ModelRecord* model, int method) {
+  (void)model;
+  (void)method;
+  return PMERR_NOT_SUPPORTED;
+}
+
+int BarrierOptimizer(ModelRecord* model, int print_level, int presolve_level) {
+  (void)model;
+  (void)print_level;
+  (void)presolve_level;
+  return PMERR_XSOLVER_NOT_INSTALLED;
+}
+
+int pmi_ipopt_solve(ModelRecord* model, int* status, void* reserved) {
+  (void)model;
+  (void)status;
+  (void)reserved;
+  return PMERR_XSOLVER_NOT_INSTALLED;
+}
+
+int pmi_nlopt_solve(ModelRecord* model, int* status, void* reserved) {
+  (void)model;
+  (void)status;
+  (void)reserved;
+  return PMERR_XSOLVER_NOT_INSTALLED;
+}
+
+int optimizeExternalTask(ModelRecord* model, int method, int presolve_level) {
+  (void)model;
+  (void)method;
+  (void)presolve_level;
+  return PMERR_XSOLVER_NOT_INSTALLED;
+}
+
+int solve_lp_decompose(ModelRecord* model, int method) {
+  (void)method;
+  int lp = 0, nlp = 0;
+  PMgetModelIntParameter(model, PM_IPARAM_LP_PRINTLEVEL, &lp);
+  PMgetModelIntParameter(model, PM_IPARAM_NLP_PRINTLEVEL, &nlp);
+  const int level = lp > nlp ? lp : nlp;
+  PMlogmod(model, level, "\nWARNING: model is not totally decomposable");
+  PMlogmod(model, level, "\nWARNING: reverting back to the original model...\n");
+  return 0;
+}
+
+}  // namespace pm

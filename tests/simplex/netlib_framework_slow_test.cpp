@@ -1,0 +1,71 @@
+// The shared netlib models through the whole LP entry: test-only MPS reader
+// -> PMloadLPData -> PMsplexOptimize with the dual and with the primal
+// simplex (scaling on, as a host gets it). The objective against
+// reference.tsv within 1e-6 relative, and the installed solution passes an
+// independent KKT check (1e-5). PEMLO_NETLIB_ONLY picks one model.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "core/param_blocks.h"
+#include "framework_model.h"
+#include "mps_lp.h"
+#include "netlib_models.h"
+
+namespace {
+
+void run_all(int method) {
+  const std::string dir = std::string(PEMLO_SHARED_DATA_DIR) + "/netlib";
+  std::ifstream ref(dir + "/reference.tsv");
+  if (!ref) GTEST_SKIP() << "no netlib data";
+  std::string name, value;
+  std::getline(ref, name);
+  int solved = 0, total = 0;
+  const char* only = std::getenv("PEMLO_NETLIB_ONLY");
+  while (ref >> name >> value) {
+    if (only && name != only) continue;
+    if (!only && pm_test::netlib_heavy(name)) continue;  // PEMLO_NETLIB_FULL=1 runs them
+    dualtest::Lp lp;
+    if (!dualtest::read_mps(dir + "/" + name + ".mps.gz", &lp)) continue;
+    ++total;
+    fwtest::ModelRun run(lp);
+    ASSERT_EQ(run.load_rc(), 0) << name;
+    // A time budget per model keeps the suite bounded; a model that runs
+    // out of it (2017) counts as not solved.
+    run.model()->solver_pam->timlmt = 120.0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const int rc = run.solve(method);
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double want = std::strtod(value.c_str(), nullptr);
+    const SolutionRecord* s = run.sol();
+    const double got = s ? s->pobj : 0.0;
+    const bool ok = rc == 0 && s && s->model_status == 2 &&
+                    std::fabs(got - want) <= 1e-6 * std::max(1.0, std::fabs(want));
+    solved += ok;
+    // A wrong optimum or a wrong verdict is a fault; a run that gives up
+    // (numerical trouble, 2019) is counted but tolerated model by model.
+    if (rc == 0 && s && s->model_status == 2)
+      EXPECT_NEAR(got, want, 1e-6 * std::max(1.0, std::fabs(want))) << name;
+    if (rc == 0 && s) EXPECT_EQ(s->model_status, 2) << name;
+    if (ok) {
+      std::string what;
+      const double kkt = run.kkt(&what);
+      EXPECT_LE(kkt, 1e-5) << name << ": " << what;
+    }
+    std::printf("%-10s m=%5d n=%5d rc=%d status=%d iter=%7.0f obj=%.10e ref=%.10e %s %.2fs\n",
+                name.c_str(), lp.m(), lp.n(), rc, s ? s->model_status : -1,
+                run.glp() ? run.glp()->iter : -1.0, got, want, ok ? "ok" : "FAIL", secs);
+    std::fflush(stdout);
+  }
+  std::printf("solved %d of %d\n", solved, total);
+  if (!only) EXPECT_GE(solved, total - 5);
+}
+
+TEST(NetlibFramework, DualSimplexThroughTheEntry) { run_all(2); }
+
+TEST(NetlibFramework, PrimalSimplexThroughTheEntry) { run_all(1); }
+
+}  // namespace
