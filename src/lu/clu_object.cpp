@@ -158,7 +158,10 @@ int lutpos(int m, const CluList* source, CluList* destination, LuSpace* lusp) {
   long long g = 0;
   for (int r = 0; r < m; ++r) g += source[r].len;
   if (g > static_cast<long long>(lusp->top) - lusp->bottom) {
-    if (!clu_obtain_space(lusp, 2 * g + 45LL * m)) return CLU_NO_MEMORY;
+    // Grow, never shrink: a smaller pool would make the factorization run
+    // out of space again and the two would take turns forever.
+    if (!clu_obtain_space(lusp, static_cast<long long>(lusp->capacity) + 2 * g + 45LL * m))
+      return CLU_NO_MEMORY;
     return CLU_OUT_OF_SPACE;
   }
   std::vector<int> length(static_cast<size_t>(m), 0);
@@ -255,9 +258,23 @@ int clu_fact(::clu* object, const spcol* columns, const int* head) {
 }
 
 int clu_update(::clu* object, int sign, const sparsv* col, int r, int b, double x) {
-  if (!object || !col || r < 0 || r >= object->m || b < 1) return CLU_ERROR;
+  if (!object || !col || r < 0 || r >= object->m || !std::isfinite(x) || x == 0.0)
+    return CLU_ERROR;
   LuSpace& lusp = object->lusp;
-  object->etalen += b;
+  {
+    // The node stride must cover every stored entry: a short (or unset)
+    // count from the caller is raised to the column's own count.
+    const int m = object->m;
+    int stored = 1;
+    if (col->nnz < 0) {
+      for (int i = 0; i < m; ++i)
+        if (i != r && std::fabs(col->val[i]) > object->tol) ++stored;
+    } else {
+      for (int t = 0; t < col->nnz; ++t)
+        if (col->ind[t] != r) ++stored;
+    }
+    b = std::max(b, stored);
+  }
   if (object->neta >= object->maxeta) {
     object->lu_stat = CLU_OUT_OF_SPACE;
     return CLU_OUT_OF_SPACE;
@@ -265,19 +282,9 @@ int clu_update(::clu* object, int sign, const sparsv* col, int r, int b, double 
   const long long need = eta_units(b);
   const long long room = static_cast<long long>(lusp.top) - lusp.bottom - (lusp.bottom & 1);
   if (need < room) {
-    // Count the entries first: the caller's b must match what is stored.
     const double* v = col->val;
     const int m = object->m;
-    // The entry at r belongs to the diagonal and is never stored twice.
-    int stored = 1;
-    if (col->nnz < 0) {
-      for (int i = 0; i < m; ++i)
-        if (i != r && std::fabs(v[i]) > object->tol) ++stored;
-    } else {
-      for (int t = 0; t < col->nnz; ++t)
-        if (col->ind[t] != r) ++stored;
-    }
-    if (stored > b) return CLU_ERROR;
+    object->etalen += b;
     const int k = object->neta;
     const int base = lusp.bottom + (lusp.bottom & 1);
     CluEta& e = object->eta[static_cast<size_t>(k)];

@@ -80,6 +80,9 @@ bool replace_extension(char* out, std::size_t size, const char* name, const char
 
 int PMI_lu_create(GLP* glp) {
   if (!glp || !glp->model) return PMERR_NULL_POINTER;
+  // One engine object per work record: callers that make sure an engine
+  // exists before a factorization must not replace (and leak) a live one.
+  if (clu_of(glp) || slu_of(glp) || xhlu_of(glp)) return 0;
   int result = PMERR_NOT_SUPPORTED;
   switch (glp->lucore) {
     case kEngineSlu: {

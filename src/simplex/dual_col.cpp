@@ -94,6 +94,7 @@ int getcol_phase2(GLP* glp) {
   }
   glp->alpha_piv = glp->pivcoe;
   glp->alpha_col = alpha;
+  glp->eta_nnz = glp->pivcl;  // the CLU update stores this many eta entries
   glp->dj_pos = 0;
   if (std::fabs(glp->pivcoe) < glp->pvteps) {
     if (eta == 0) return 1;

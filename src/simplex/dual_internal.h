@@ -38,6 +38,10 @@ void rhsmerg_phase2(GLP* glp);
 void rhsfull_phase1(GLP* glp);
 void rhsfull_phase2(GLP* glp);
 void rhspar_reset(GLP* glp, int all);
+// Phase 1: true when basic position i can leave, i.e. its phase-1 value
+// exceeds `ceps` (strictly, or not when `strict` is false) towards a finite
+// bound of the basic variable (either way for a fixed one).
+bool phase1_candidate(const GLP* glp, int i, bool strict);
 
 // ---- reduced costs and phase (dual_redcost.cpp) ----
 void compute_redcost(GLP* glp, double* pertbase);

@@ -10,13 +10,12 @@ namespace pm {
 namespace {
 
 // Infeasibility test and priority of position i; false when feasible.
-// Phase 1 uses the phase-1 value r = xb1[i] with `ceps`; `strict` selects
-// |r| > ceps (full build) instead of |r| >= ceps (merge).
+// Phase 1 lists only the positions that can leave (see phase1_candidate):
+// a row whose phase-1 value points away from every finite bound can never
+// be chosen, and listing it would keep the list from ever running empty.
 bool infeasible_phase1(const GLP* glp, int i, bool strict, double* prio) {
+  if (!phase1_candidate(glp, i, strict)) return false;
   const double r = glp->xb1->val[i];
-  const double e = glp->ceps;
-  const bool bad = strict ? (r > e || r < -e) : (r <= -e || r >= e);
-  if (!bad) return false;
   *prio = r * r / glp->dnorm[i];
   return true;
 }
@@ -155,8 +154,7 @@ void count_only(GLP* glp, int phase1) {
   int count = 0;
   for (int i = 0; i < glp->m; ++i) {
     if (phase1) {
-      const double r = glp->xb1->val[i];
-      if (r > glp->ceps || r < -glp->ceps) ++count;
+      if (phase1_candidate(glp, i, true)) ++count;
     } else {
       const int v = glp->rbas[i];
       const double x = glp->xb[i];
@@ -167,6 +165,16 @@ void count_only(GLP* glp, int phase1) {
 }
 
 }  // namespace
+
+bool phase1_candidate(const GLP* glp, int i, bool strict) {
+  const int v = glp->rbas[i];
+  const double h = glp->xb1->val[i];
+  const double e = glp->ceps;
+  const bool below = strict ? h < -e : h <= -e;
+  const bool above = strict ? h > e : h >= e;
+  if (glp->lb[v] == glp->ub[v]) return below || above;
+  return (below && glp->ub[v] < 1e30) || (above && glp->lb[v] > -1e30);
+}
 
 void bisort(int n, int* index, const double* prio) {
   if (n < 2) return;

@@ -21,6 +21,11 @@ namespace {
 // Calls of dsimplex in the process; only numbers the runs in the log.
 thread_local int t_cntlp = 0;
 
+// Refactorizations in a row without a pivot before the dual gives up and
+// hands the LP over (a phase change, a feasibility check and a perturbation
+// restart each legitimately ask for one or two).
+constexpr int kMaxIdleRefactors = 25;
+
 bool mip_solve(const GLP* glp) {
   return glp->mipmode || (glp->model && glp->model->splex_pam && glp->model->splex_pam->mipmode);
 }
@@ -187,10 +192,27 @@ int dsimplex(GLP* glp) {
   bool to_end = skip_loop;
   bool have_cond = false;
   int idle_passes = 0;
+  // Refactorizations in a row without a pivot between them; each one that
+  // changes nothing would be followed by the same request for ever.
+  int idle_refactors = 0;
+  double iter_at_refactor = glp->iter;
 
   while (!to_end) {
     // 1. Final state on fresh factors.
     if (eta == 0 && glp->xstat != XSTAT_CONT) break;
+    if (glp->wfact != 0) {
+      if (glp->iter != iter_at_refactor) {
+        iter_at_refactor = glp->iter;
+        idle_refactors = 0;
+      } else if (++idle_refactors > kMaxIdleRefactors) {
+        if (glp->prtfg)
+          pmi_spx_trace(glp, "%d refactorizations without a pivot (wfact=%d), file=%s(%d)",
+                        idle_refactors, glp->wfact, PM_SPX_HERE);
+        glp->dpswitch += 1;
+        pmi_set_xstat(glp, XSTAT_SWITCH, PM_SPX_HERE);
+        break;
+      }
+    }
     // 2-3. Basis update or refactorization.
     if (glp->wfact != 0 || (glp->pivi >= 0 && pivot_pending)) {
       do {

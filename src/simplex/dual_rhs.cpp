@@ -321,7 +321,7 @@ void update_rhs(GLP* glp) {
         if (glp->lucore == 3) PMI_lu_eta_roll(glp, 0);
         auto touch = [&](int i, double v) {
           values[i] += v;
-          mark_row(glp, i, std::fabs(values[i]) < glp->ceps);
+          mark_row(glp, i, !phase1_candidate(glp, i, false));
         };
         if (out->nnz < 0) {
           for (int i = 0; i < m; ++i)
@@ -332,7 +332,7 @@ void update_rhs(GLP* glp) {
       }
     }
     values[r] /= glp->pivcoe;
-    mark_row(glp, r, std::fabs(values[r]) < glp->ceps);
+    mark_row(glp, r, !phase1_candidate(glp, r, false));
     theta = values[r];
   }
   glp->nzcolsum += glp->pivcl;
@@ -343,7 +343,7 @@ void update_rhs(GLP* glp) {
     if (phase == 2 || phase == 3) {
       mark_row(glp, i, feasible_row2(glp, i));
     } else {
-      mark_row(glp, i, std::fabs(values[i]) < glp->ceps);
+      mark_row(glp, i, !phase1_candidate(glp, i, false));
     }
   };
   if (theta != 0.0) {
@@ -402,8 +402,7 @@ void pmi_unreject_allrow(GLP* glp) {
     } else if (glp->dphase == 2 || glp->dphase == 3) {
       mark_row(glp, i, feasible_row2(glp, i));
     } else {
-      const double h = glp->xb1->val[i];
-      mark_row(glp, i, -glp->ceps < h && h < glp->ceps);
+      mark_row(glp, i, !phase1_candidate(glp, i, false));
     }
   }
   rej->nnz = 0;

@@ -88,14 +88,7 @@ double infeas2(const GLP* glp, int i) {
   return 0.0;
 }
 
-// Phase-1 candidate test and |h|.
-bool candidate1(const GLP* glp, int i) {
-  const int v = glp->rbas[i];
-  const double h = glp->xb1->val[i];
-  const double e = glp->ceps;
-  if (glp->lb[v] == glp->ub[v]) return std::fabs(h) > e;
-  return (glp->ub[v] < 1e30 && h < -e) || (glp->lb[v] > -1e30 && h > e);
-}
+bool candidate1(const GLP* glp, int i) { return phase1_candidate(glp, i, true); }
 
 double score(const GLP* glp, int i, bool phase1) {
   if (phase1) {
@@ -162,7 +155,11 @@ int no_row(GLP* glp, int phase, bool* retry) {
     pmi_raise_wfact(glp, WFACT_MAXDMERGE, PM_SPX_HERE);
     return 3;
   }
-  if (phase == 1 && glp->ncinf == 0) {
+  // Phase 1 without candidates: on updated factors (or with the dual
+  // infeasibilities gone) a refactorization decides the phase; on fresh
+  // factors with dual infeasibilities left the phase-1 problem is solved
+  // (the cases below), and another refactorization would change nothing.
+  if (phase == 1 && glp->ncinf == 0 && (eta > 0 || glp->ndinf == 0)) {
     pmi_raise_wfact(glp, WFACT_PHASECHG, PM_SPX_HERE);
     if (glp->pert && glp->prtfg)
       pmi_spx_log(glp, glp->prtfg,

@@ -127,6 +127,7 @@ void pmi_spx_ppivot_step(GLP* glp) {
     colvec->val[position] = 0.0;
   }
   if (glp->pivdir == 1) glp->pivcoe = -glp->pivcoe;
+  glp->alpha_piv = glp->pivcoe;  // pivot element handed to the LU update
 
   const double step = glp->mrat * std::fabs(glp->pivcoe);
   const bool degenerate = (glp->oprfree & 0x1000)

@@ -1,7 +1,7 @@
 // PMoptimize on every shared netlib model, read with the MPS reader: methods
-// 0, 1 and 2, with the presolve off and on, each objective within 1e-6
-// relative of reference.tsv. PEMLO_NETLIB_ONLY picks one model;
-// skipped without the data.
+// 0, 1 and 2, with the presolve off and on, and the dual over the CLU and
+// XHLU factorizations; each objective within 1e-6 relative of reference.tsv.
+// PEMLO_NETLIB_ONLY picks one model; skipped without the data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@ struct NetlibCase {
   double reference;
   int method;
   bool presolve;
+  int lu_core;  // factorization engine (PM_IPARAM_LU_CORE)
 };
 
 std::string DataDir() { return std::string(PEMLO_SHARED_DATA_DIR) + "/netlib"; }
@@ -37,9 +38,11 @@ std::vector<NetlibCase> Cases() {
   while (ref >> name >> value) {
     if (only && name != only) continue;
     if (!only && pm_test::netlib_heavy(name)) continue;  // PEMLO_NETLIB_FULL=1 runs them
+    const double reference = std::strtod(value.c_str(), nullptr);
     for (int method : {0, 1, 2})
-      for (bool presolve : {false, true})
-        cases.push_back({name, std::strtod(value.c_str(), nullptr), method, presolve});
+      for (bool presolve : {false, true}) cases.push_back({name, reference, method, presolve, 4});
+    // The other factorization engines under the dual simplex.
+    for (int lu_core : {3, 7}) cases.push_back({name, reference, 2, false, lu_core});
   }
   return cases;
 }
@@ -49,7 +52,8 @@ std::string CaseName(const testing::TestParamInfo<NetlibCase>& info) {
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name + "_m" + std::to_string(info.param.method) +
-         (info.param.presolve ? "_presolve" : "_plain");
+         (info.param.presolve ? "_presolve" : "_plain") +
+         (info.param.lu_core != 4 ? "_lu" + std::to_string(info.param.lu_core) : "");
 }
 
 class NetlibOptimize : public testing::TestWithParam<NetlibCase> {
@@ -79,6 +83,7 @@ TEST_P(NetlibOptimize, ObjectiveMatchesTheReference) {
   PMgetModelIntParameter(model_, PM_IPARAM_LP_PRELEVEL, &level);
   const int wanted = c.presolve ? (level | 8192) : 0;
   ASSERT_EQ(PMsetModelIntParameter(model_, PM_IPARAM_LP_PRELEVEL, wanted), 0);
+  ASSERT_EQ(PMsetModelIntParameter(model_, PM_IPARAM_LU_CORE, c.lu_core), 0);
   int status = -1;
   const auto t0 = std::chrono::steady_clock::now();
   const int rc = PMoptimize(model_, c.method, &status);

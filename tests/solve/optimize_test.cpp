@@ -93,7 +93,7 @@ TEST_P(OptimizeLp, ReachesTheKnownResult) {
   if (GetParam().explicit_dual) {
     ASSERT_EQ(PMsetModelIntParameter(model_, PM_IPARAM_PROB_TO_SOLVE, 2), 0);
     // Without IUSOL an infeasible or unbounded verdict of the dual is final
-    // (no primal re-solve); see DISABLED_WarmDualOnUnboundedLpEnds below.
+    // (no primal re-solve); see WarmDualOnUnboundedLpEnds below.
     ASSERT_EQ(PMsetModelIntParameter(model_, PM_IPARAM_SOLVER_IUSOL,
                                      lp.expected_status == 2 ? 1 : 0),
               0);
@@ -194,7 +194,7 @@ TEST_F(SolveTest, IntegerTypesAreNotLookedAt) {
 // The dual simplex started from a loaded basis on an unbounded LP does not
 // end (its phase 1 refactors without pivoting); the explicit dual's primal
 // re-solve with IUSOL meets this. Enable when the simplex handles it.
-TEST_F(SolveTest, DISABLED_WarmDualOnUnboundedLpEnds) {
+TEST_F(SolveTest, WarmDualOnUnboundedLpEnds) {
   ASSERT_EQ(Fixtures()[6].load(model_), 0);  // "unbounded"
   const int cstat[] = {-1, 0}, rstat[] = {-1};
   ASSERT_EQ(PMloadBasis(model_, cstat, rstat), 0);
