@@ -12,6 +12,7 @@
 #include <charconv>
 #include <chrono>
 #include <clocale>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -295,6 +296,16 @@ class MpsReader {
   int number(int field, double* value) {
     const std::string_view text = f_.field[field];
     return mps_parse_number(text.data(), text.size(), value) ? 0 : fail(PMERR_BAD_MODEL_FILE);
+  }
+  // A number field that must hold an int (a rank or a sense): values outside
+  // the int range are errors of the line.
+  int int_number(int field, int* value) {
+    double v = 0.0;
+    if (int rc = number(field, &v)) return rc;
+    if (!(v >= static_cast<double>(INT_MIN) && v <= static_cast<double>(INT_MAX)))
+      return fail(PMERR_BAD_MODEL_FILE);
+    *value = static_cast<int>(v);
+    return 0;
   }
   RowRef find_row(std::string_view name) const;
   int add_column(std::string_view name);
@@ -759,16 +770,11 @@ int MpsReader::do_rows() {
   const bool pooled = f_.present[3] && (!fixed_ || t[0] != ' ');
   if (pooled) {
     PoolEntry e;
-    double v = 0.0;
-    if (int rc = number(3, &v)) return rc;
-    e.rank = static_cast<int>(v);
+    if (int rc = int_number(3, &e.rank)) return rc;
     if (f_.present[4] && number(4, &e.weight)) return PMERR_BAD_MODEL_FILE;
     if (f_.present[5] && number(5, &e.abstol)) return PMERR_BAD_MODEL_FILE;
     if (f_.present[6] && number(6, &e.reltol)) return PMERR_BAD_MODEL_FILE;
-    if (!fixed_ && f_.present[7]) {
-      if (number(7, &v)) return PMERR_BAD_MODEL_FILE;
-      e.sense = static_cast<int>(v);
-    }
+    if (!fixed_ && f_.present[7] && int_number(7, &e.sense)) return PMERR_BAD_MODEL_FILE;
     e.row_ordinal = static_cast<int>(row_names_.size()) + n_rows_seen_;
     e.coefs.assign(col_names_.size(), 0.0);
     pool = static_cast<int>(pool_.size());
