@@ -10,20 +10,11 @@
 #include "simplex/pivot_history.h"
 #include "simplex/splex_pam.h"
 #include "simplex/tolerances.h"
+#include "simplex/work_arrays.h"
 
 namespace pm {
 
 namespace {
-
-int alloc_doubles(double** target, int count) {
-  if (*target) return 0;
-  return DoubleCalloc(target, static_cast<alloc_count>(count > 0 ? count : 1), PM_HERE);
-}
-
-int alloc_ints(int** target, int count) {
-  if (*target) return 0;
-  return IntCalloc(target, static_cast<alloc_count>(count > 0 ? count : 1), PM_HERE);
-}
 
 void init_msg(GLP* glp) {
   pmi_spx_log(glp, glp->prtfg,
@@ -89,9 +80,9 @@ int dlpini(GLP* glp, const int* inibas) {
   }
   if (glp->mipmode || (glp->model && glp->model->splex_pam && glp->model->splex_pam->mipmode))
     glp->stpedg = 3;
-  if (glp->stpedg != 0 && alloc_doubles(&glp->dnormsave, m) != 0) return 1;
-  if (alloc_doubles(&glp->dnorm, m) != 0 || alloc_ints(&glp->cndlist, m) != 0 ||
-      alloc_doubles(&glp->cshift, N) != 0 || alloc_doubles(&glp->dpertsave, N) != 0)
+  if (glp->stpedg != 0 && ensure_work_array(&glp->dnormsave, m) != 0) return 1;
+  if (ensure_work_array(&glp->dnorm, m) != 0 || ensure_work_array(&glp->cndlist, m) != 0 ||
+      ensure_work_array(&glp->cshift, N) != 0 || ensure_work_array(&glp->dpertsave, N) != 0)
     return 1;
   if (!glp->ratq) {
     char* raw = nullptr;

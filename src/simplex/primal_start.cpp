@@ -17,22 +17,13 @@
 #include "simplex/primal_internal.h"
 #include "simplex/splex_pam.h"
 #include "simplex/tolerances.h"
+#include "simplex/work_arrays.h"
 
 namespace pm {
 
 namespace {
 
 constexpr int kCrashMaxLength = 9;
-
-int alloc_doubles(double** target, int count) {
-  if (*target) return 0;
-  return DoubleCalloc(target, static_cast<alloc_count>(count > 0 ? count : 1), PM_HERE);
-}
-
-int alloc_ints(int** target, int count) {
-  if (*target) return 0;
-  return IntCalloc(target, static_cast<alloc_count>(count > 0 ? count : 1), PM_HERE);
-}
 
 void init_msg(GLP* glp) {
   pmi_spx_log(glp, glp->prtfg,
@@ -269,11 +260,13 @@ int plpini(GLP* glp, const int* inibas) {
   else
     glp->stpedg = glp->nsuperbas == 0 ? 2 : 0;
   // 4. Work arrays.
-  if (alloc_doubles(&glp->duals, m + 1) != 0 || alloc_ints(&glp->candlist, N) != 0 ||
-      alloc_doubles(&glp->rhsshift, m + 1) != 0 || alloc_doubles(&glp->rhsshiftsave, m + 1) != 0 ||
-      alloc_doubles(&glp->pweight, N) != 0 || alloc_doubles(&glp->pweightsave, N) != 0 ||
-      alloc_doubles(&glp->dxlevels, 60) != 0 || alloc_ints(&glp->pclass, 2 * N + 2) != 0 ||
-      alloc_ints(&glp->bhead, 101) != 0 || alloc_ints(&glp->btail, 101) != 0)
+  if (ensure_work_array(&glp->duals, m + 1) != 0 || ensure_work_array(&glp->candlist, N) != 0 ||
+      ensure_work_array(&glp->rhsshift, m + 1) != 0 ||
+      ensure_work_array(&glp->rhsshiftsave, m + 1) != 0 ||
+      ensure_work_array(&glp->pweight, N) != 0 || ensure_work_array(&glp->pweightsave, N) != 0 ||
+      ensure_work_array(&glp->dxlevels, 60) != 0 ||
+      ensure_work_array(&glp->pclass, 2 * N + 2) != 0 ||
+      ensure_work_array(&glp->bhead, 101) != 0 || ensure_work_array(&glp->btail, 101) != 0)
     return 1;
   for (int c = 0; c < 101; ++c) glp->bhead[c] = glp->btail[c] = -1;
   // 5.
