@@ -37,6 +37,16 @@ xhlu_engine* xhlu_of(GLP* glp) {
   return (glp && glp->lucore == kEngineXhlu) ? glp->xhlu : nullptr;
 }
 
+// Runs the accessor of the engine the work record holds (CLU, XHLU, else
+// SLU); `none` when no engine exists yet.
+template <typename R, typename OnClu, typename OnXhlu, typename OnSlu>
+R on_engine(GLP* glp, R none, OnClu on_clu, OnXhlu on_xhlu, OnSlu on_slu) {
+  if (::clu* object = clu_of(glp)) return on_clu(object);
+  if (xhlu_engine* engine = xhlu_of(glp)) return on_xhlu(engine);
+  slu* object = slu_of(glp);
+  return object ? on_slu(object) : none;
+}
+
 // The kernel's version is logged by the first XHLU engine of the process.
 std::atomic<bool> xhlu_version_logged{false};
 
@@ -270,18 +280,14 @@ int PMI_lu_update(GLP* glp) {
 }
 
 int PMI_lu_get_wfact(GLP* glp) {
-  if (::clu* object = clu_of(glp)) return clu_get_wfact(object, glp->refactfrq, glp->refactmin);
-  if (xhlu_engine* engine = xhlu_of(glp))
-    return xhlu_get_wfact(engine, glp->refactfrq, glp->refactmin);
-  slu* object = slu_of(glp);
-  return object ? slu_get_wfact(object, glp->refactfrq, glp->refactmin) : 0;
+  return on_engine(
+      glp, 0, [&](::clu* e) { return clu_get_wfact(e, glp->refactfrq, glp->refactmin); },
+      [&](xhlu_engine* e) { return xhlu_get_wfact(e, glp->refactfrq, glp->refactmin); },
+      [&](slu* e) { return slu_get_wfact(e, glp->refactfrq, glp->refactmin); });
 }
 
 int PMI_lu_eta_size(GLP* glp) {
-  if (::clu* object = clu_of(glp)) return clu_eta_size(object);
-  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_eta_size(engine);
-  slu* object = slu_of(glp);
-  return object ? slu_eta_size(object) : 0;
+  return on_engine(glp, 0, clu_eta_size, xhlu_eta_size, slu_eta_size);
 }
 
 void PMI_lu_eta_roll(GLP* glp, int k) {
@@ -419,24 +425,15 @@ int PMI_lu_btran(GLP* glp, sparsv* in, sparsv* out) {
 }
 
 int PMI_lu_stat(GLP* glp) {
-  if (::clu* object = clu_of(glp)) return clu_get_lu_stat(object);
-  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_lu_stat(engine);
-  slu* object = slu_of(glp);
-  return object ? slu_get_lu_stat(object) : SLU_NOT_FACTORED;
+  return on_engine(glp, int{SLU_NOT_FACTORED}, clu_get_lu_stat, xhlu_get_lu_stat, slu_get_lu_stat);
 }
 
 int PMI_lu_get_rank(GLP* glp) {
-  if (::clu* object = clu_of(glp)) return clu_get_rank(object);
-  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_rank(engine);
-  slu* object = slu_of(glp);
-  return object ? slu_get_rank(object) : 0;
+  return on_engine(glp, 0, clu_get_rank, xhlu_get_rank, slu_get_rank);
 }
 
 double PMI_lu_get_rcond(GLP* glp) {
-  if (::clu* object = clu_of(glp)) return clu_get_rcond(object);
-  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_rcond(engine);
-  slu* object = slu_of(glp);
-  return object ? slu_get_rcond(object) : 1.0;
+  return on_engine(glp, 1.0, clu_get_rcond, xhlu_get_rcond, slu_get_rcond);
 }
 
 double PMI_lu_get_condest(GLP* glp, int kind) {
@@ -453,31 +450,19 @@ double PMI_lu_get_condest(GLP* glp, int kind) {
 }
 
 int PMI_lu_npcand(GLP* glp) {
-  if (::clu* object = clu_of(glp)) return clu_get_npcand(object);
-  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_npcand(engine);
-  slu* object = slu_of(glp);
-  return object ? slu_get_npcand(object) : 0;
+  return on_engine(glp, 0, clu_get_npcand, xhlu_get_npcand, slu_get_npcand);
 }
 
 int PMI_lu_num_pnonz(GLP* glp) {
-  if (::clu* object = clu_of(glp)) return clu_num_pnonz(object);
-  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_num_pnonz(engine);
-  slu* object = slu_of(glp);
-  return object ? slu_num_pnonz(object) : 0;
+  return on_engine(glp, 0, clu_num_pnonz, xhlu_num_pnonz, slu_num_pnonz);
 }
 
 int PMI_lu_num_lnonz(GLP* glp) {
-  if (::clu* object = clu_of(glp)) return clu_num_lnonz(object);
-  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_num_lnonz(engine);
-  slu* object = slu_of(glp);
-  return object ? slu_num_lnonz(object) : 0;
+  return on_engine(glp, 0, clu_num_lnonz, xhlu_num_lnonz, slu_num_lnonz);
 }
 
 int PMI_lu_num_unonz(GLP* glp) {
-  if (::clu* object = clu_of(glp)) return clu_num_unonz(object);
-  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_num_unonz(engine);
-  slu* object = slu_of(glp);
-  return object ? slu_num_unonz(object) : 0;
+  return on_engine(glp, 0, clu_num_unonz, xhlu_num_unonz, slu_num_unonz);
 }
 
 int PMI_lu_sing_num(GLP* glp, int* k) {
@@ -508,10 +493,10 @@ int PMI_lu_get_iinfo(GLP* glp, int key, int* value) {
 }
 
 int PMI_lu_set_ipar(GLP* glp, int id, int value) {
-  if (::clu* object = clu_of(glp)) return clu_set_ipar(object, id, value);
-  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_set_ipar(engine, id, value);
-  slu* object = slu_of(glp);
-  return object ? slu_set_ipar(object, id, value) : 0;
+  return on_engine(
+      glp, 0, [&](::clu* e) { return clu_set_ipar(e, id, value); },
+      [&](xhlu_engine* e) { return xhlu_set_ipar(e, id, value); },
+      [&](slu* e) { return slu_set_ipar(e, id, value); });
 }
 
 int PMI_lu_set_dpar(GLP* glp, int id, double value) {
@@ -525,10 +510,10 @@ int PMI_lu_set_dpar(GLP* glp, int id, double value) {
 }
 
 int PMI_lu_get_dpar(GLP* glp, int id, double* value) {
-  if (::clu* object = clu_of(glp)) return clu_get_dpar(object, id, value);
-  if (xhlu_engine* engine = xhlu_of(glp)) return xhlu_get_dpar(engine, id, value);
-  slu* object = slu_of(glp);
-  return object ? slu_get_dpar(object, id, value) : 0;
+  return on_engine(
+      glp, 0, [&](::clu* e) { return clu_get_dpar(e, id, value); },
+      [&](xhlu_engine* e) { return xhlu_get_dpar(e, id, value); },
+      [&](slu* e) { return slu_get_dpar(e, id, value); });
 }
 
 int PMI_lu_set_vinfo(GLP* glp, int id, sparsv* vector) {
