@@ -3,7 +3,8 @@
 // file in the same run (the solve time Clp reports, and its whole process
 // time, which includes its read). Geometric means and sums at the end.
 // Prints only. PEMLO_NETLIB_ONLY picks one model; PEMLO_BENCH_TIMLIM bounds
-// each of our solves (seconds, default 600).
+// each of our solves (seconds, default 600); PEMLO_BENCH_PRESOLVE=1 turns the
+// low-memory LP presolve on (bit 8192 of PM_IPARAM_LP_PRELEVEL), =0 off.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,9 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "lu_engines.h"
 #include "pemlo.h"
 
 extern char** environ;
@@ -25,6 +28,8 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+int presolve_switch = -1;  // PEMLO_BENCH_PRESOLVE: -1 the library's default
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -36,7 +41,7 @@ struct OurRun {
   double read = 0, solve = 0, objective = 0;
 };
 
-OurRun run_ours(pPMenv env, const std::string& path, int method, double time_limit) {
+OurRun run_ours(pPMenv env, const std::string& path, int method, double time_limit, int lu_core) {
   OurRun r;
   int error = 0;
   pPMmodel model = PMcreateModel(env, &error);
@@ -47,6 +52,13 @@ OurRun run_ours(pPMenv env, const std::string& path, int method, double time_lim
   if (r.rc == 0) {
     PMsetModelIntParameter(model, PM_IPARAM_LP_PRINTLEVEL, 0);
     PMsetModelDouParameter(model, PM_DPARAM_SOLVER_TIMLMT, time_limit);
+    PMsetModelIntParameter(model, PM_IPARAM_LU_CORE, lu_core);
+    if (presolve_switch >= 0) {
+      int level = 0;
+      PMgetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, &level);
+      level = presolve_switch ? (level | 8192) : (level & ~8192);
+      PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, level);
+    }
     const auto t1 = Clock::now();
     r.rc = PMoptimize(model, method, &r.status);
     r.solve = seconds_since(t1);
@@ -118,7 +130,26 @@ struct Summary {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::string core_choice = "4";
+  if (const char* v = std::getenv("PEMLO_BENCH_LU_CORE")) core_choice = v;
+  for (int k = 1; k < argc; ++k) {
+    if (std::strncmp(argv[k], "--lu-core=", 10) == 0) {
+      core_choice = argv[k] + 10;
+    } else {
+      std::printf("usage: %s [--lu-core=4|3|7|all]\n", argv[0]);
+      return 2;
+    }
+  }
+  std::vector<int> engines;
+  if (core_choice == "all") {
+    engines.assign(std::begin(kLuEngines), std::end(kLuEngines));
+  } else if (core_choice == "3" || core_choice == "4" || core_choice == "7") {
+    engines = {std::atoi(core_choice.c_str())};
+  } else {
+    std::printf("unknown LU core '%s' (3, 4, 7 or all)\n", core_choice.c_str());
+    return 2;
+  }
   const std::string dir = std::string(PEMLO_SHARED_DATA_DIR) + "/netlib";
   std::ifstream ref(dir + "/reference.tsv");
   if (!ref) {
@@ -128,61 +159,100 @@ int main() {
   double time_limit = 600;
   if (const char* v = std::getenv("PEMLO_BENCH_TIMLIM")) time_limit = std::atof(v);
   const char* only = std::getenv("PEMLO_NETLIB_ONLY");
+  if (const char* v = std::getenv("PEMLO_BENCH_PRESOLVE")) presolve_switch = std::atoi(v) != 0;
   int error = 0;
   pPMenv env = PMcreateEnvProdCodeMask(&error, nullptr, nullptr, nullptr, PM_ENVFLAG_NO_ZEFTA);
   if (!env) {
     std::printf("environment failed: %d\n", error);
     return 1;
   }
+  const size_t ne = engines.size();
   std::string name, value;
   std::getline(ref, name);
-  Summary read_s, total_s, dual_s, clp_dual_s, primal_s, clp_primal_s, clp_proc_s;
-  std::printf("%-10s %8s | %8s %8s %6s | %8s %8s %6s | %8s | %s\n", "model", "read", "dual",
-              "clp-dual", "ratio", "primal", "clp-prim", "ratio", "clp-proc", "check");
+  // Per engine: read, read + dual, dual, primal; ratios to SLU per model.
+  std::vector<Summary> read_s(ne), total_s(ne), dual_s(ne), primal_s(ne), dual_vs_slu(ne),
+      primal_vs_slu(ne);
+  std::vector<int> wrong(ne, 0);
+  Summary clp_dual_s, clp_primal_s, clp_proc_s;
+  std::printf("%-10s %-5s %8s | %8s %8s %6s | %8s %8s %6s | %8s | %s\n", "model", "LU", "read",
+              "dual", "clp-dual", "ratio", "primal", "clp-prim", "ratio", "clp-proc", "check");
   while (ref >> name >> value) {
     if (only && name != only) continue;
     const double reference = std::strtod(value.c_str(), nullptr);
     const std::string path = dir + "/" + name + ".mps.gz";
-    const OurRun dual = run_ours(env, path, 2, time_limit);
-    const OurRun primal = run_ours(env, path, 1, time_limit);
     const ClpRun clp_dual = run_clp(path, "-dualsimplex");
     const ClpRun clp_primal = run_clp(path, "-primalsimplex");
     auto ok = [&](const OurRun& r) {
       return r.rc == 0 && r.status == 2 &&
              std::fabs(r.objective - reference) <= 1e-6 * std::max(1.0, std::fabs(reference));
     };
-    auto ratio = [](double ours, double peer) { return peer > 0 ? ours / std::max(peer, 1e-4) : 0.0; };
-    std::printf("%-10s %8.3f | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %8.3f | dual %s primal %s\n",
-                name.c_str(), dual.read, dual.solve, clp_dual.solve,
-                ratio(dual.solve, clp_dual.solve), primal.solve, clp_primal.solve,
-                ratio(primal.solve, clp_primal.solve), clp_dual.process,
-                ok(dual) ? "ok" : "WRONG", ok(primal) ? "ok" : "WRONG");
-    std::fflush(stdout);
-    read_s.add(dual.read);
-    total_s.add(dual.read + dual.solve);
-    dual_s.add(dual.solve);
-    primal_s.add(primal.solve);
+    auto ratio = [](double ours, double peer) {
+      return peer > 0 ? ours / std::max(peer, 1e-4) : 0.0;
+    };
+    double slu_dual = -1, slu_primal = -1;
+    for (size_t e = 0; e < ne; ++e) {
+      const OurRun dual = run_ours(env, path, 2, time_limit, engines[e]);
+      const OurRun primal = run_ours(env, path, 1, time_limit, engines[e]);
+      std::printf(
+          "%-10s %-5s %8.3f | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %8.3f | dual %s primal %s\n",
+          name.c_str(), lu_engine_name(engines[e]), dual.read, dual.solve, clp_dual.solve,
+          ratio(dual.solve, clp_dual.solve), primal.solve, clp_primal.solve,
+          ratio(primal.solve, clp_primal.solve), clp_dual.process, ok(dual) ? "ok" : "WRONG",
+          ok(primal) ? "ok" : "WRONG");
+      std::fflush(stdout);
+      wrong[e] += (ok(dual) ? 0 : 1) + (ok(primal) ? 0 : 1);
+      read_s[e].add(dual.read);
+      total_s[e].add(dual.read + dual.solve);
+      dual_s[e].add(dual.solve);
+      primal_s[e].add(primal.solve);
+      if (engines[e] == 4) {
+        slu_dual = dual.solve;
+        slu_primal = primal.solve;
+      } else if (slu_dual >= 0) {
+        // Ratios per model, floored like the geometric means.
+        dual_vs_slu[e].add(std::max(dual.solve, 1e-4) / std::max(slu_dual, 1e-4));
+        primal_vs_slu[e].add(std::max(primal.solve, 1e-4) / std::max(slu_primal, 1e-4));
+      }
+    }
     if (clp_dual.ran && clp_dual.solve >= 0) clp_dual_s.add(clp_dual.solve);
     if (clp_primal.ran && clp_primal.solve >= 0) clp_primal_s.add(clp_primal.solve);
     if (clp_dual.ran) clp_proc_s.add(clp_dual.process);
   }
   PMdeleteEnv(&env);
-  auto line = [](const char* label, const Summary& s) {
-    std::printf("%-22s geomean %9.4f s   sum %9.3f s   (%d models)\n", label, s.geomean(), s.sum,
-                s.count);
+  auto line = [](const std::string& label, const Summary& s) {
+    std::printf("%-22s geomean %9.4f s   sum %9.3f s   (%d models)\n", label.c_str(), s.geomean(),
+                s.sum, s.count);
   };
   std::printf("\n");
-  line("PMreadMPSFile", read_s);
-  line("read + dual", total_s);
-  line("PMoptimize dual", dual_s);
+  for (size_t e = 0; e < ne; ++e) {
+    const std::string tag = std::string(" [") + lu_engine_name(engines[e]) + "]";
+    line("PMreadMPSFile", read_s[e]);
+    line("read + dual" + tag, total_s[e]);
+    line("PMoptimize dual" + tag, dual_s[e]);
+    line("PMoptimize primal" + tag, primal_s[e]);
+    if (wrong[e]) std::printf("%-22s %d solves off the reference\n", tag.c_str(), wrong[e]);
+  }
   line("clp -dualsimplex", clp_dual_s);
-  line("PMoptimize primal", primal_s);
   line("clp -primalsimplex", clp_primal_s);
   line("clp process (dual)", clp_proc_s);
-  if (clp_dual_s.count && clp_primal_s.count) {
-    std::printf("\nratio to Clp (geomean): dual %.2f, primal %.2f; read+dual vs clp process %.2f\n",
-                dual_s.geomean() / clp_dual_s.geomean(), primal_s.geomean() / clp_primal_s.geomean(),
-                total_s.geomean() / std::max(clp_proc_s.geomean(), 1e-9));
+  for (size_t e = 0; e < ne; ++e) {
+    if (clp_dual_s.count && clp_primal_s.count) {
+      std::printf(
+          "\nratio to Clp (geomean) [%s]: dual %.2f, primal %.2f; read+dual vs clp process %.2f",
+          lu_engine_name(engines[e]), dual_s[e].geomean() / clp_dual_s.geomean(),
+          primal_s[e].geomean() / clp_primal_s.geomean(),
+          total_s[e].geomean() / std::max(clp_proc_s.geomean(), 1e-9));
+    }
   }
+  std::printf("\n");
+  for (size_t e = 0; e < ne; ++e) {
+    if (dual_vs_slu[e].count == 0) continue;
+    std::printf(
+        "\n%s against SLU (geomean of per-model time ratios): dual %.2f, primal %.2f; "
+        "geomean times dual %.4f s vs %.4f s, primal %.4f s vs %.4f s",
+        lu_engine_name(engines[e]), dual_vs_slu[e].geomean(), primal_vs_slu[e].geomean(),
+        dual_s[e].geomean(), dual_s[0].geomean(), primal_s[e].geomean(), primal_s[0].geomean());
+  }
+  std::printf("\n");
   return 0;
 }

@@ -1622,6 +1622,12 @@ PM_API int PMupdate_bitmask_off(pPMmodel pModel, int nParameter, int nMask);
 #define PM_IINFO_NUM_SPARS 11059
 #define PM_IINFO_NUM_SUF_INTS 11062
 #define PM_IINFO_NUM_IIS_INTS 11063
+#define PM_DINFO_OBJRANK 11073
+#define PM_DINFO_OBJWEIGHT 11074
+#define PM_DINFO_OBJSENSE 11075
+#define PM_DINFO_OBJRELTOL 11076
+#define PM_DINFO_OBJABSTOL 11077
+#define PM_DINFO_OBJTIMLIM 11078
 #define PM_IINFO_NUM_NLP_COUNT 11079
 #define PM_IINFO_METHOD 11200
 #define PM_DINFO_POBJ 11201
@@ -1923,6 +1929,32 @@ PM_API int PMaddVariables(pPMmodel pModel, int nNumaddvars, char *pszVarTypes,
                           int *paiArows, double *padC, double *padL, double *padU);
 PM_API int PMdeleteConstraints(pPMmodel pModel, int nCons, int *paiCons);
 PM_API int PMdeleteVariables(pPMmodel pModel, int nVars, int *paiVars);
+/* Cones, sets, semicontinuous columns and quadratic terms of a loaded
+ * model. Deletions take indices (positions in the semicontinuous list);
+ * invalid and repeated indices are ignored. */
+PM_API int PMaddCones(pPMmodel pModel, int nCone, const char *pszConeTypes,
+                      const double *padConeAlpha, char **paszConenames,
+                      const int *paiConebegcol, const int *paiConecols);
+PM_API int PMmodifyCone(pPMmodel pModel, char cConeType, int iConeNum, int iConeNnz,
+                        const int *paiConeCols, double dConeAlpha);
+PM_API int PMdeleteCones(pPMmodel pModel, int nCones, const int *paiCones);
+PM_API int PMaddSETS(pPMmodel pModel, int nSETS, const char *pszSETStype, const int *paiCARDnum,
+                     const int *paiSETSbegcol, const int *paiSETScols);
+PM_API int PMmodifySET(pPMmodel pModel, int cSETtype, int iSET, int nSETSnnz,
+                       const int *paiSETSvars);
+PM_API int PMdeleteSETS(pPMmodel pModel, int nSETS, const int *paiSETS);
+PM_API int PMmodifySemiContVars(pPMmodel pModel, int nSC, const int *paiSCvars, const double *padL,
+                                const double *padU);
+PM_API int PMdeleteSemiContVars(pPMmodel pModel, int nSC, const int *paiSCpositions);
+PM_API int PMaddQCterms(pPMmodel pModel, int nQCnonzeros, const int *paiQCconndx,
+                        const int *paiQCvarndx1, const int *paiQCvarndx2, const double *padQCcoef);
+PM_API int PMdeleteQCterms(pPMmodel pModel, int nCons, const int *paiCons);
+/* Nonlinear objective columns (given strictly ascending; values replace
+ * their costs when not NULL) and nonlinear matrix entries. */
+PM_API int PMaddNLPobj(pPMmodel pModel, int nCols, int *paiCols, const double *padColj);
+PM_API int PMdeleteNLPobj(pPMmodel pModel, int nCols, const int *paiCols);
+PM_API int PMaddNLPAj(pPMmodel pModel, int iVar1, int nRows, int *paiRows, double *padAj);
+PM_API int PMaddEmptySpacesNLPAcolumns(pPMmodel pModel, int *paiExtra);
 
 /* Model copies, compression and loaded results. A copy lives in the
  * source's environment and owns all of its data. Orders: entry i names the
@@ -1966,6 +1998,82 @@ PM_API int PMgetNLPRanges(pPMmodel pModel, int *pnStatus, double *padConDec,
                           double *padBndDec, double *padBndInc);
 PM_API int PMgetExtremeRay(pPMmodel pModel, int *pnEntering, double *padColRay,
                            double *padRowRay);
+
+/* Objective pool: further linear objectives of a model, optimized
+ * lexicographically after the model's own (objective 0). Parameter ids are
+ * the PM_DINFO_OBJ* items (rank, weight, sense, tolerances, time limit). */
+PM_API int PMaddObjPool(pPMmodel pModel, const double *padC, int nSense, int nRank,
+                        double dRelOptTol);
+PM_API int PMremObjPool(pPMmodel pModel, int nObjIndex);
+PM_API int PMfreeObjPool(pPMmodel pModel);
+PM_API int PMsetObjPoolParam(pPMmodel pModel, int nObjIndex, int nParam, double dValue);
+PM_API int PMgetObjPoolParam(pPMmodel pModel, int nObjIndex, int nParam, double *pdValue);
+PM_API int PMsetObjPoolInfo(pPMmodel pModel, int nObjIndex, int nParam, double dValue);
+PM_API int PMgetObjPoolInfo(pPMmodel pModel, int nObjIndex, int nParam, double *pdValue);
+PM_API int PMsetObjPoolName(pPMmodel pModel, int nObjIndex, const char *szName);
+PM_API int PMgetObjPoolNumSol(pPMmodel pModel, int nObjIndex, int *pnNumSol);
+PM_API int PMloadSolutionAt(pPMmodel pModel, int nObjIndex, int nSolIndex);
+
+/* Solution summaries: every out-parameter may be NULL. */
+PM_API int PMgetSolutionInfo(pPMmodel pModel, int *pnMethod, int *pnElapsed, int *pnSimIter,
+                             int *pnBarIter, int *pnNlpIter, int *pnPrimStatus,
+                             int *pnDualStatus, int *pnBasStatus, double *pdPobj,
+                             double *pdDobj, double *pdPinf, double *pdDinf);
+PM_API int PMgetCurrentMIPSolutionInfo(
+    pPMmodel pModel, int *pnMIPstatus, double *pdMIPobj, double *pdBestBound,
+    double *pdSpxIter, double *pdBarIter, double *pdNlpIter, int *pnLPcnt, int *pnBrnCnt,
+    int *pnNumActive, int *pnCounter1, int *pnCounter2, int *pnCounter3, int *pnCounter4,
+    int *pnContraCuts, int *pnObjCuts, int *pnGubCuts, int *pnLiftCuts, int *pnFlowCuts,
+    int *pnGomoryCuts, int *pnGcdCuts, int *pnCliqueCuts, int *pnDisaggCuts,
+    int *pnPlanLocCuts, int *pnLatticeCuts, int *pnCoefCuts);
+PM_API int PMcalinfeasMIPsolution(pPMmodel pModel, double *pdIntPfeas, double *pbConsPfeas,
+                                  double *pdPrimalMipsol);
+PM_API int PMloadMIPSolutionInfo(
+    pPMmodel pModel, const double *padPrimal, int *pnMIPstatus, double *pdMIPobj,
+    double *pdBestBound, double *pdSpxIter, double *pdBarIter, double *pdNlpIter,
+    int *pnLPcnt, int *pnBrnCnt, int *pnNumActive, int *pnCounter1, int *pnCounter2,
+    int *pnCounter3, int *pnCounter4, int *pnContraCuts, int *pnObjCuts, int *pnGubCuts,
+    int *pnLiftCuts, int *pnFlowCuts, int *pnGomoryCuts, int *pnGcdCuts, int *pnCliqueCuts,
+    int *pnDisaggCuts, int *pnPlanLocCuts, int *pnLatticeCuts, int *pnCoefCuts);
+PM_API int PMloadGASolution(pPMmodel pModel, int nIndex);
+
+/* Information queries from inside a progress callback at location nLocation. */
+PM_API int PMgetCallbackInfo(pPMmodel pModel, int nLocation, int nQuery, void *pvResult);
+PM_API int PMgetMIPCallbackInfo(pPMmodel pModel, int nQuery, void *pvResult);
+PM_API int PMgetQuickbackInfo(pPMmodel pModel, int nLocation, int nQuery, void *pvResult);
+PM_API int PMgetProgressInfo(pPMmodel pModel, int nLocation, int nQuery, void *pvResult);
+
+/* Instruction lists: a model given as postfix code (operator codes 1001 to
+ * 1192, operand words after the operator). Objective senses 1 minimize, -1
+ * maximize; row types 'E', 'L', 'G', 'N'; variable types 'C', 'B', 'I',
+ * 'S' (NULL: all continuous); begins and lengths locate each objective and
+ * row in panInstruct. paiVars, padVarVal, padLB and padUB may be NULL. */
+PM_API int PMloadInstruct(pPMmodel pModel, int nCons, int nObjs, int nVars, int nNumbers,
+                          const int *panObjSense, const char *pszConType,
+                          const char *pszVarType, const int *panInstruct, int nInstruct,
+                          const int *paiVars, const double *padNumVal, const double *padVarVal,
+                          const int *paiObjBeg, const int *panObjLen, const int *paiConBeg,
+                          const int *panConLen, const double *padLB, const double *padUB);
+/* The instruction lists of a model: the main objective's code (begin 0),
+ * then every row's code; every output may be NULL. 2009 when the model
+ * holds no instruction lists. */
+PM_API int PMgetInstruct(pPMmodel pModel, int *pnObjSense, char *pachConType, char *pachVarType,
+                         int *panCode, double *padNumVal, double *padVarVal, int *panObjBeg,
+                         int *panObjLength, int *panConBeg, int *panConLength,
+                         double *padLwrBnd, double *padUprBnd);
+/* A model whose objective and rows are each one call of the user function
+ * over all columns (first argument: -1 for the objective, else the row). */
+PM_API int PMloadNLPDense(pPMmodel pModel, int nCons, int nVars, int nObjSense,
+                          const char *pszConTypes, const char *pszVarTypes, const double *padX0,
+                          const double *padL, const double *padU);
+
+/* Nonzero data of a model (int32 values): 12957 the columns ordered by
+ * ascending nonzero count (ties in index order), 12958 the rows likewise,
+ * 12959 / 12960 each column's / row's 0-based rank in that order (available
+ * once an order was requested), 12961 / 12962 the nonzero count of each
+ * column / row. Other keys write nothing and return 0; 2009 when the data
+ * are not available. */
+PM_API int PMgetNnzData(pPMmodel pModel, int nKey, int *panValues);
 
 #ifdef __cplusplus
 }

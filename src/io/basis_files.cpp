@@ -10,8 +10,10 @@
 #include "core/api_guard.h"
 #include "io/c_locale.h"
 #include "io/mps_writer.h"
+#include "lu/lu_interface.h"
 #include "model/model.h"
 #include "model/results.h"
+#include "simplex/splex_pam.h"
 
 namespace pm {
 namespace {
@@ -126,6 +128,35 @@ int write_matrix(ModelRecord* model, const char* path) {
   return basis_column == m ? 0 : PMERR_BASIS_INVALID;
 }
 
+// LU factors of the basis beside a basis MPS file (print-flag bit 0x2000000):
+// the path with the engine's extension. A model without a work record is
+// solved first when its status says optimal. 0 or 2009.
+int dump_basis_factors(ModelRecord* model, const char* path) {
+  const int core = model->splex_pam->lu_core == 0 ? 4 : model->splex_pam->lu_core;
+  const char* ext = core == 4 ? ".slu" : core == 3 ? ".clu" : ".xlu";
+  std::vector<char> name(std::strlen(path) + std::strlen(ext) + 2);
+  pmi_strcpy_newext(name.data(), path, ext);
+  if (!model->glp) {
+    int status = 0;
+    if (PMgetInfo(model, PM_IINFO_MODEL_STATUS, &status) != 0 || status != 2)
+      return PMERR_INFO_NOT_AVAILABLE;
+    PMlogmod(model, 1, "\nDBG| Warning: glp structure not available. Constructing optimal basis..\n");
+    const int ids[3] = {PM_IPARAM_LP_PRELEVEL, PM_IPARAM_DECOMPOSITION_TYPE, PM_IPARAM_NUM_THREADS};
+    const int temporary[3] = {0, 1, 1};
+    int saved[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      PMgetModelIntParameter(model, ids[k], &saved[k]);
+      PMsetModelIntParameter(model, ids[k], temporary[k]);
+    }
+    int solve_status = 0;
+    PMoptimize(model, 0, &solve_status);
+    for (int k = 0; k < 3; ++k) PMsetModelIntParameter(model, ids[k], saved[k]);
+    if (!model->glp) return 0;
+  }
+  PMI_lu_dump(model->glp, name.data());
+  return 0;
+}
+
 int write_basis_mps(ModelRecord* model, const char* path) {
   std::FILE* out = std::fopen(path, "w");
   if (!out) return PMERR_CANNOT_OPEN_FILE;
@@ -207,6 +238,8 @@ int write_basis_mps(ModelRecord* model, const char* path) {
     for (const std::string& name : basic_names) std::fprintf(out, " FR BND1      %s\n", name.c_str());
     std::fputs("ENDATA\n", out);
   }
+  if (rc == 0 && model->splex_pam && (model->splex_pam->lp_prtfg & 0x2000000))
+    rc = dump_basis_factors(model, path);
   const int closed = close_written(out);
   return rc ? rc : closed;
 }

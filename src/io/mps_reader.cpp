@@ -31,6 +31,7 @@
 #include "io/mps_lines.h"
 #include "io/stream.h"
 #include "model/model.h"
+#include "model/objpool.h"
 #include "simplex/splex_pam.h"
 
 namespace pm {
@@ -1231,13 +1232,15 @@ int MpsReader::load() {
   }
 
   if (!pool_.empty()) {
-    bool added = true;
+    // Each entry with a rank becomes a pooled objective; its weight and
+    // absolute tolerance go to the objective it became.
+    bool failed = false;
     for (std::size_t k = 0; k < pool_.size(); ++k) {
       const PoolEntry& e = pool_[k];
       if (e.rank < 0) continue;
       const int code = PMaddObjPool(model_, e.coefs.data(), e.sense, e.rank, e.reltol);
       if (code) {
-        added = false;
+        failed = true;
         if (print_level_ >= 1) {
           PMlogmod(model_, 1, "\nWarning: %s failed to add obj %d to pool, error:%d",
                    "MPS reader", static_cast<int>(k), code);
@@ -1246,8 +1249,18 @@ int MpsReader::load() {
         }
         break;
       }
+      const ObjPoolRecord* op = pmi_get_objpool_t(model_);
+      const int index = op ? op->count - 1 : 0;
+      if (int w = PMsetObjPoolParam(model_, index, 11074, e.weight))
+        PMlogmod(model_, 1, "\nWarning: %s failed to set Obj[%d].PM_DINFO_OBJWEIGHT=%g, error:%d",
+                 "MPS reader", index, e.weight, w);
+      if (int w = PMsetObjPoolParam(model_, index, 11077, e.abstol))
+        PMlogmod(model_, 1, "\nWarning: %s failed to set Obj[%d].PM_DINFO_OBJABSTOL=%g, error:%d",
+                 "MPS reader", index, e.abstol, w);
     }
-    if (added) {
+    // The first entry's settings go to the model's own objective, when a
+    // pool was made.
+    if (!failed && pmi_get_objpool_t(model_)) {
       const PoolEntry& first = pool_.front();
       if ((rc = PMsetObjPoolParam(model_, 0, 11077, first.abstol)) != 0) return rc;
       if ((rc = PMsetObjPoolParam(model_, 0, 11076, first.reltol)) != 0) return rc;

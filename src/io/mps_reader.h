@@ -6,15 +6,6 @@
 
 #include "pemlo.h"
 
-// The objective-pool services of the model layer that the reader hands
-// the pool of further objectives to; until the model layer provides them,
-// weak stand-ins (io/mps_loader_standins.cpp) answer PMERR_NOT_SUPPORTED.
-extern "C" {
-int PMaddObjPool(pPMmodel pModel, const double* padC, int nSense, int nRank, double dRelOptTol);
-int PMsetObjPoolParam(pPMmodel pModel, int nObjIndex, int nParam, double dValue);
-int PMfreeObjPool(pPMmodel pModel);
-}
-
 namespace pm {
 
 // 0 when the text is NULL, empty, or after leading blanks holds only the

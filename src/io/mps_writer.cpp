@@ -20,6 +20,7 @@
 #include "core/api_guard.h"
 #include "io/c_locale.h"
 #include "model/model.h"
+#include "model/objpool.h"
 
 namespace pm {
 
@@ -115,8 +116,19 @@ class MpsWriter {
   int write_cones();
   char column_type(int j) const { return model_->column_types ? model_->column_types[j] : 'C'; }
 
+  // Auxiliary 'N' rows of the objective pool: objectives 1 .. count-1.
+  void collect_pool();
+  void pool_row(const char* name, int rank, double weight, double abs_tol, double rel_tol,
+                int sense) {
+    std::fprintf(out_, " N  %s %6d %12e %12e %12e %3d\n", name, rank, weight, abs_tol, rel_tol,
+                 sense);
+  }
+
   ModelRecord* model_;
   std::FILE* out_;
+  const ObjPoolRecord* pool_ = nullptr;  // with more than one objective
+  std::vector<std::string> pool_names_;  // of objectives 1 .. count-1
+  std::vector<std::vector<double>> pool_coefs_;
   bool fixed_;
   int width_;
   bool use_names_ = true;
@@ -174,6 +186,10 @@ void MpsWriter::write_columns(const std::vector<int>& order, const std::vector<i
       }
     }
     for (; p < start + length; ++p) entry(name, row_name(model_->row_indices[p]), model_->values[p]);
+    for (std::size_t k = 0; k < pool_coefs_.size(); ++k) {
+      const double v = pool_coefs_[k].empty() ? 0.0 : pool_coefs_[k][static_cast<std::size_t>(j)];
+      if (std::fabs(v) > kObjPoolEps) entry(name, pool_names_[k].c_str(), v);
+    }
   }
   if (int_open) std::fprintf(out_, "    INT%04dE  'MARKER'                 'INTEND'\n", int_block);
   if (open_set >= 0)
@@ -299,6 +315,26 @@ int MpsWriter::write_cones() {
   return 0;
 }
 
+// The pool's further objectives become 'N' rows "OBJ%d" (or the
+// objective's own name) with the objective's coefficients as given by its
+// owner and its own sense, so that the reader rebuilds the same entries.
+// The model itself is not changed.
+void MpsWriter::collect_pool() {
+  const ObjPoolRecord* op = pmi_get_objpool_t(model_);
+  if (!op || op->count <= 1) return;
+  pool_ = op;
+  const int model_sense = model_->pars.objsense == -1 ? -1 : 1;
+  for (int k = 1; k < op->count; ++k) {
+    const ObjPoolEntry& e = op->entries[static_cast<std::size_t>(k)];
+    char generated[32];
+    std::snprintf(generated, sizeof generated, "OBJ%d", k);
+    pool_names_.emplace_back(std::strlen(e.name) > 1 ? e.name : generated);
+    std::vector<double> c(e.coefficients);
+    for (double& v : c) v *= e.sense * model_sense;
+    pool_coefs_.push_back(std::move(c));
+  }
+}
+
 int MpsWriter::write() {
   int style = 2;
   PMgetModelIntParameter(model_, PM_IPARAM_MPS_OBJ_WRITESTYLE, &style);
@@ -390,12 +426,24 @@ int MpsWriter::write() {
     }
   }
 
+  // Pool rows ride on the free form only: the fixed form's fields cannot
+  // carry them back to the reader.
+  if (!fixed_) collect_pool();
   std::fputs("ROWS\n", out_);
-  std::fprintf(out_, " N  %s\n", objective_name_.c_str());
+  if (pool_) {
+    const ObjPoolEntry& first = pool_->entries[0];
+    pool_row(objective_name_.c_str(), first.rank, first.weight, first.abs_tol, first.rel_tol, 1);
+  } else {
+    std::fprintf(out_, " N  %s\n", objective_name_.c_str());
+  }
   for (int i = 0; i < m; ++i) {
     const char t = model_->row_senses[i];
     if (t != 'E' && t != 'G' && t != 'L' && t != 'N' && t != 'R') return PMERR_INVALID_CONSTRAINT_TYPE;
     std::fprintf(out_, " %c  %s\n", t == 'R' ? 'L' : t, row_name(i));
+  }
+  for (std::size_t k = 0; pool_ && k < pool_names_.size(); ++k) {
+    const ObjPoolEntry& e = pool_->entries[k + 1];
+    pool_row(pool_names_[k].c_str(), e.rank, e.weight, e.abs_tol, e.rel_tol, e.sense);
   }
 
   write_columns(order, set_of);

@@ -86,6 +86,9 @@ int repair(GLP* glp, int fact_status, int marker) {
     pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f : Switched to basis recovery method %d",
                 glp->mchar, glp->nfact, glp->iter, 2);
   }
+  // Only the estimates called the basis singular: the engine lists no
+  // dependent column for the slack exchange, so go back to the fallback basis.
+  if (method == 2 && marker == 1 && fact_status != 1) method = 1;
   if (glp->ratrange > 2 && glp->ratrange_max >= glp->ratrange - 1 &&
       PMI_lu_set_ipar(glp, 1000, glp->ratrange - 1) == 0) {
     pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f : new ratrange:%d (old:%d), ierr=%d, file=%s(%d)",

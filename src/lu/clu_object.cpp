@@ -8,6 +8,7 @@
 
 #include "lu/clu.h"
 #include "pemlo.h"
+#include "simplex/dump_file.h"
 
 namespace pm {
 
@@ -403,7 +404,7 @@ int clu_set_dpar(::clu* object, int id, double value) {
 
 int clu_print_fact(const ::clu* object, const char* path, const spcol* columns, const int* head) {
   if (!object || !path) return -1;
-  std::FILE* f = std::fopen(path, "wt");
+  std::FILE* f = dump_fopen(path, "wt");  // a debug dump: never through a symbolic link
   if (!f) return -1;
   const int m = object->m;
   for (int i = 0; i < m; ++i) {

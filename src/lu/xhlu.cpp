@@ -10,6 +10,7 @@
 #include <new>
 
 #include "pemlo.h"
+#include "simplex/dump_file.h"
 
 namespace pm {
 
@@ -250,7 +251,7 @@ int xhlu_do_ftran_ss(xhlu_engine* e, sparsv* in, sparsv* out, int for_update) {
   if (!e || !e->factored) return 5;
   if (!in || !out) return 3;
   const int m = e->m;
-  lu_int ks;
+  lu_int ks = BASICLU_OK;
   if (in->nnz < 0) {
     if (!for_update) {
       prof_start(e);
@@ -271,6 +272,11 @@ int xhlu_do_ftran_ss(xhlu_engine* e, sparsv* in, sparsv* out, int for_update) {
     e->work_nnz = n;
     prof_stop(e);
     ks = basiclu_obj_solve_for_update(&e->obj, n, e->work_ind.data(), e->work_val.data(), 'N', 1);
+    // A full update file (m updates since the factorization) still has valid
+    // factors: deliver the column from a plain solve, and let the update that
+    // follows report the limit so that the simplex refactors.
+    if (ks == BASICLU_UPDATE_LIMIT)
+      ks = basiclu_obj_solve_sparse(&e->obj, n, e->work_ind.data(), e->work_val.data(), 'N');
     if (ks != BASICLU_OK) {
       out->nnz = in->nnz;
       return xhlu_translate(ks);
@@ -282,7 +288,8 @@ int xhlu_do_ftran_ss(xhlu_engine* e, sparsv* in, sparsv* out, int for_update) {
     if (for_update) {
       ks = basiclu_obj_solve_for_update(&e->obj, e->work_nnz, e->work_ind.data(),
                                         e->work_val.data(), 'N', 1);
-    } else {
+    }
+    if (!for_update || ks == BASICLU_UPDATE_LIMIT) {  // see the dense branch
       ks = basiclu_obj_solve_sparse(&e->obj, e->work_nnz, e->work_ind.data(), e->work_val.data(),
                                     'N');
     }
@@ -564,7 +571,7 @@ int xhlu_print_fact(xhlu_engine* e, const char* path) {
   if (basiclu_obj_get_factors(&e->obj, p.data(), q.data(), Lp.data(), Li.data(), Lx.data(),
                               Up.data(), Ui.data(), Ux.data()) != BASICLU_OK)
     return 0;
-  std::FILE* f = std::fopen(path, "w");
+  std::FILE* f = dump_fopen(path, "w");  // a debug dump: never through a symbolic link
   if (!f) return 0;
   std::fprintf(f, "BASICLU Factors (Dimension: %d, lu_int=%d-bit)\n", m, 32);
   std::fprintf(f, "L Factor (Nonzeros: %d)\n", lnz);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/api_guard.h"
+#include "lu/lu_dense_solve.h"
 #include "lu/lu_interface.h"
 #include "model/results.h"
 #include "simplex/dual_internal.h"
@@ -57,28 +58,15 @@ double position_factor(const GLP* g, int position) {
 // Dense solve in the work record's terms; `work` holds m values in and out.
 void engine_solve(GLP* g, std::vector<double>& work, bool transposed) {
   const int m = g->m;
-  sparsv* in = newsparsv(m > 0 ? m : 1, true);
-  sparsv* out = newsparsv(m > 0 ? m : 1, true);
-  if (!in || !out) {
-    freesparsv(&in);
-    freesparsv(&out);
-    throw std::bad_alloc();
-  }
-  for (int i = 0; i < m; ++i) in->val[i] = work[static_cast<size_t>(i)];
-  in->nnz = -1;
-  out->nnz = -1;
-  if (transposed)
-    PMI_lu_btran(g, in, out);
-  else
-    PMI_lu_ftran(g, in, out, 0);
-  if (out->nnz < 0) {
-    for (int i = 0; i < m; ++i) work[static_cast<size_t>(i)] = out->val[i];
-  } else {
-    std::fill(work.begin(), work.end(), 0.0);
-    for (int k = 0; k < out->nnz; ++k) work[static_cast<size_t>(out->ind[k])] += out->val[k];
-  }
-  freesparsv(&in);
-  freesparsv(&out);
+  const bool solved = lu_solve_dense(g, work.data(), transposed, [&](const sparsv* out) {
+    if (out->nnz < 0) {
+      for (int i = 0; i < m; ++i) work[static_cast<size_t>(i)] = out->val[i];
+    } else {
+      std::fill(work.begin(), work.end(), 0.0);
+      for (int k = 0; k < out->nnz; ++k) work[static_cast<size_t>(out->ind[k])] += out->val[k];
+    }
+  });
+  if (!solved) throw std::bad_alloc();
 }
 
 // B^-1 v (by row in, by position out) or B^-T v (by position in, by row out).

@@ -17,6 +17,7 @@
 #include "iis/iis_pam.h"
 #include "mip/bandb_pam.h"
 #include "model/stats.h"
+#include "nlp/instr_store.h"
 #include "nlp/nlp_pam.h"
 #include "simplex/splex_pam.h"
 #include "stoch/sp_pam.h"
@@ -436,6 +437,22 @@ int load_snapshot(ModelRecord* t, const ModelSnapshot& s) {
                     opt(s.range_name), opt(s.bound_name));
 }
 
+// Gives the copy its own instruction store, reordered for a permuted copy.
+int copy_instructions(ModelRecord* source, ModelRecord* copy, const int* row_order,
+                      const int* col_order) {
+  InstructionRecord* store = nullptr;
+  int rc = PMgetInstruction(source, &store);
+  if (rc == 0 && (row_order || col_order)) rc = instr_permute(*store, row_order, col_order);
+  if (rc) {
+    PMdeleteInstruction(&store);
+    return rc;
+  }
+  PMdeleteInstruction(&copy->instructions);
+  copy->instructions = store;
+  copy->instruct_loaded = 1;
+  return 0;
+}
+
 // The common body of the two copy functions.
 ModelRecord* copy_model(ModelRecord* source, const int* row_order, const int* col_order,
                         bool permuted, int* error) {
@@ -459,6 +476,9 @@ ModelRecord* copy_model(ModelRecord* source, const int* row_order, const int* co
     }
     if (rc == 0) rc = load_snapshot(copy, snap);
     if (rc == 0 && !permuted && source->hess_nonzeros > 0) rc = PMcopyHessian(source, copy);
+    if (rc == 0 && instructions_loaded(source))
+      rc = copy_instructions(source, copy, permuted ? row_order : nullptr,
+                             permuted ? col_order : nullptr);
   }
   if (rc == 0) {
     std::memcpy(copy->model_file_name, source->model_file_name, sizeof copy->model_file_name);

@@ -22,6 +22,7 @@
 #include "iis/iis_pam.h"
 #include "model/results.h"
 #include "model/stats.h"
+#include "nlp/instr_store.h"
 #include "simplex/glp.h"
 #include "simplex/splex_pam.h"
 
@@ -616,7 +617,13 @@ int get_info(ModelRecord* model, int key, void* result) {
         default: return out.put(model->coef_max_row);
       }
     }
-    case 11057: case 11058: return out.none();  // no instruction statistics kept
+    case 11057: case 11058: {
+      // code words of both row sets, and the numbers of the instruction store
+      if (!pm::instructions_loaded(model)) return out.none();
+      const InstructionRecord& store = *model->instructions;
+      if (key == 11058) return out.put(store.numbers.count);
+      return out.put(store.objectives->code_length + store.constraints->code_length);
+    }
     case 11059: return PMgetStocInfo(model, 11059, -1, result);
     case 11060: {
       out.put(-1);
@@ -670,10 +677,9 @@ int get_info(ModelRecord* model, int key, void* result) {
 }
 
 // The seventeen cut counts of a MIP record, in the order of the types
-// below (none are recorded yet).
+// below (the record keeps the first twelve; the others are not recorded).
 int read_cut_counts(const MIPSolutionRecord* record, int counts[17]) {
-  (void)record;
-  for (int k = 0; k < 17; ++k) counts[k] = 0;
+  for (int k = 0; k < 17; ++k) counts[k] = k < 12 && record ? record->cut_counts[k] : 0;
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "core/alloc.h"
 #include "core/api_guard.h"
 #include "model/model.h"
+#include "nlp/instr_load.h"
 #include "model/results.h"
 #include "model/stats.h"
 #include "model/structure.h"
@@ -21,22 +22,6 @@ constexpr int kTaskFileBufferSize = 1024;
 
 int column_capacity(const ModelRecord* model) {
   return std::max({model->n_vars, model->col_capacity, 1});
-}
-
-// Members a cone of `type` may have: 0 when the count fits, else 2050;
-// 2004 for an unknown type.
-int check_cone_shape(char type, long long members) {
-  switch (type) {
-    case 'Q':
-      return members >= 1 ? 0 : PMERR_BAD_COLUMN_LENGTHS;
-    case 'R':
-      return members >= 2 ? 0 : PMERR_BAD_COLUMN_LENGTHS;
-    case 'E':
-    case 'P':
-      return members == 3 ? 0 : PMERR_BAD_COLUMN_LENGTHS;
-    default:
-      return PMERR_INVALID_CONSTRAINT_TYPE;
-  }
 }
 
 int load_cones(ModelRecord* model, int count, const char* types, const double* params,
@@ -171,6 +156,7 @@ int load_alldiff(ModelRecord* model, int count, const int* sizes, const int* low
       if (model->column_types[col] == 'C') model->column_types[col] = 'I';
       if (model->lower_bounds && model->lower_bounds[col] < low) model->lower_bounds[col] = low;
       if (model->upper_bounds && model->upper_bounds[col] > up) model->upper_bounds[col] = up;
+      instr_note_alldiff(model, col, low, up);
     }
   }
   const int rc = data_change_reset_result(model);
@@ -239,6 +225,20 @@ void write_posd_source(std::FILE* out, const ModelRecord* model) {
 }
 
 }  // namespace
+
+int check_cone_shape(char type, long long members) {
+  switch (type) {
+    case 'Q':
+      return members >= 1 ? 0 : PMERR_BAD_COLUMN_LENGTHS;
+    case 'R':
+      return members >= 2 ? 0 : PMERR_BAD_COLUMN_LENGTHS;
+    case 'E':
+    case 'P':
+      return members == 3 ? 0 : PMERR_BAD_COLUMN_LENGTHS;
+    default:
+      return PMERR_INVALID_CONSTRAINT_TYPE;
+  }
+}
 
 int data_change_reset_result(ModelRecord* model) {
   int rc = 0;

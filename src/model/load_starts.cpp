@@ -11,6 +11,7 @@
 #include "core/alloc.h"
 #include "core/api_guard.h"
 #include "model/model.h"
+#include "nlp/instr_load.h"
 #include "model/structure.h"
 #include "simplex/splex_pam.h"
 
@@ -284,6 +285,7 @@ extern "C" PM_API int PMloadVarStartPoint(pPMmodel pModel, const double* padPrim
   }
   return pm::api_guard([&] {
     if (int rc = pm::store_full_point(pModel, &pModel->primal_start, padPrimal)) return rc;
+    pm::instr_note_start_point(pModel, padPrimal);
     // A presolve stack from an earlier solve no longer matches the point.
     if (pModel->postsolve_stack || pModel->presolved_model) pm::PMfreePresolvMemory(pModel);
     return 0;

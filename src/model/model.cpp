@@ -21,6 +21,7 @@
 #include "model/results.h"
 #include "model/stats.h"
 #include "model/xsolver_table.h"
+#include "nlp/instr_store.h"
 #include "nlp/nlp_pam.h"
 #include "simplex/splex_pam.h"
 #include "stoch/sp_pam.h"
@@ -90,6 +91,8 @@ void free_data_arrays(ModelRecord* m) {
   pm_free(&m->read_error_text);
   m->read_error_line = 0;
   free_structure_data(m);
+  PMdeleteInstruction(&m->instructions);
+  m->instruct_loaded = 0;
   freeQCmem(m);
   m->qc_row_count = m->qc_term_count = m->qc_row_capacity = m->qc_term_capacity = 0;
   PMdeleteHessian(m);

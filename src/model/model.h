@@ -18,6 +18,7 @@
 
 #include "core/hashtable.h"
 #include "core/lintime.h"
+#include "model/callback_info.h"
 #include "pemlo.h"
 
 struct EnvRecord;
@@ -306,6 +307,9 @@ struct ModelRecord {
   int* ind_values;
   double* ind_rhs;                    // right-hand side of each row when loaded
   char* ind_senses;                   // sense of each row when loaded
+  int ind_applied;                    // 1 while the indicators are linearized
+  int ind_eq_count;                   // companion rows of equality indicators,
+  int ind_companion_first;            // the last rows from this one on
   char* task_file;                    // 1024 bytes, or NULL
 
   // nonlinear pattern
@@ -325,6 +329,7 @@ struct ModelRecord {
   double* eval_values;
   int last_eval_result;               // last host function/gradient result
   InstructionRecord* instructions;    // instruction store (owned elsewhere)
+  int instruct_loaded;                // 1 while the store holds the model's instruction lists
 
   // statistics and times
   double coef_min;
@@ -370,6 +375,7 @@ struct ModelRecord {
   KKT_pool* msw_pool;
   KKT_pool* obj_pool;
   KKT_pool* mip_obj_pool;
+  ProgressMarks progress_marks;       // solve-state marks the callback queries read
   ProfilerEntry* profiler_table;
   CounterEntry* counter_table;
   ModelRecord* profiler_owner;

@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/alloc.h"
 #include "core/api_guard.h"
+#include "mip/bandb_pam.h"
 #include "model/modify_common.h"
 
 namespace pm {
@@ -186,8 +188,86 @@ int delete_aj(ModelRecord* model, int j, int count, int* rows) {
   return rc;
 }
 
+// Creates an empty nonlinear structure with room for `capacity` positions.
+int create_nlp_structure(ModelRecord* model, int capacity) {
+  const alloc_count columns = static_cast<alloc_count>(std::max({model->col_capacity, model->n_vars, 1}));
+  const alloc_count rows = static_cast<alloc_count>(std::max({model->row_capacity, model->n_cons, 0}));
+  if (IntCalloc(&model->nlp_col_starts, columns + 1, PM_HERE) ||
+      IntCalloc(&model->nlp_col_lengths, columns, PM_HERE) ||
+      IntCalloc(&model->nlp_positions, static_cast<alloc_count>(capacity), PM_HERE) ||
+      (!model->nlp_row_counts && IntCalloc(&model->nlp_row_counts, rows + 1, PM_HERE))) {
+    pm_free(&model->nlp_col_starts);
+    pm_free(&model->nlp_col_lengths);
+    pm_free(&model->nlp_positions);
+    return PMERR_OUT_OF_MEMORY;
+  }
+  model->nlp_nonzero_capacity = capacity;
+  model->nlp_nonzeros = 0;
+  return 0;
+}
+
+int add_nlp_aj(ModelRecord* model, int j, int count, int* rows, double* values) {
+  if (j < 0 || j >= model->n_vars) return PMERR_INDEX_OUT_OF_RANGE;
+  for (int k = 0; k < count; ++k)
+    if (rows[k] < 0 || rows[k] >= model->n_cons) return PMERR_INDEX_OUT_OF_RANGE;
+  for (int k = 1; k < count; ++k) {
+    if (rows[k] == rows[k - 1]) return PMERR_INDEX_DUPLICATE;
+    if (rows[k] < rows[k - 1]) return 2063;
+  }
+  if (!model->transposed_flag)
+    if (int rc = PMtransposeA(model)) return rc;
+  if (!has_nlp_structure(model)) {
+    if (int rc = create_nlp_structure(model, count + 10)) return rc;
+    if (model->bandb_pam) model->bandb_pam->nlp_convex = 0;
+  }
+  const int h = model->nlp_col_lengths[j];
+  if (int rc = modify_aj(model, j, count, rows, values)) return rc;
+  // Rows already nonlinear in the column stay as they are.
+  const int s = model->column_starts[j];
+  int* nstart = model->nlp_col_starts;
+  std::vector<int> positions(model->nlp_positions + nstart[j], model->nlp_positions + nstart[j] + h);
+  std::vector<int> fresh;
+  for (int k = 0; k < count; ++k) {
+    const bool known = std::any_of(positions.begin(), positions.end(),
+                                   [&](int q) { return model->row_indices[s + q] == rows[k]; });
+    if (!known) fresh.push_back(rows[k]);
+  }
+  const int added = static_cast<int>(fresh.size());
+  if (added == 0) return 0;
+  const int n = model->n_vars;
+  const int room = nstart[j + 1] - nstart[j] - h;
+  if (room < added) {
+    const int deficit = added - room;
+    if (static_cast<long long>(nstart[n]) + deficit >= model->nlp_nonzero_capacity) {
+      const long long capacity = static_cast<long long>(model->nlp_nonzero_capacity) + deficit + 100;
+      if (int rc = resize_ints(&model->nlp_positions, capacity)) return rc;
+      model->nlp_nonzero_capacity = static_cast<int>(capacity);
+    }
+    for (int q = nstart[n] - 1; q >= nstart[j + 1]; --q) model->nlp_positions[q + deficit] = model->nlp_positions[q];
+    for (int c = j + 1; c <= n; ++c) nstart[c] += deficit;
+  }
+  const bool objective_nonlinear = model->nlp_col_marks && model->nlp_col_marks[j] > 0;
+  if (h == 0 && !objective_nonlinear) ++model->nlp_var_count;
+  for (int row : fresh) {
+    if (model->nlp_row_counts && model->nlp_row_counts[row]++ == 0) ++model->nlp_row_count;
+    positions.push_back(find_entry(model, j, row) - s);
+  }
+  std::sort(positions.begin(), positions.end());
+  std::copy(positions.begin(), positions.end(), model->nlp_positions + nstart[j]);
+  model->nlp_col_lengths[j] = h + added;
+  model->nlp_nonzeros += added;
+  return 0;
+}
+
 }  // namespace
 }  // namespace pm
+
+extern "C" PM_API int PMaddNLPAj(pPMmodel pModel, int iVar1, int nRows, int* paiRows, double* padAj) {
+  if (!pModel) return PMERR_NULL_POINTER;
+  if (pModel->qc_term_count > 0 || pModel->cone_member_count > 0) return PMERR_ALREADY_LOADED;
+  if (!paiRows) return PMERR_NULL_POINTER;
+  return pm::api_guard([&] { return pm::add_nlp_aj(pModel, iVar1, nRows < 0 ? 0 : nRows, paiRows, padAj); });
+}
 
 extern "C" PM_API int PMmodifyAj(pPMmodel pModel, int iVar1, int nRows, int* paiRows, double* padAj) {
   if (!pModel || !paiRows) return PMERR_NULL_POINTER;

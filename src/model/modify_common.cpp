@@ -132,6 +132,31 @@ void post_loaded_mark(ModelRecord* model) {
   }
 }
 
+void post_status_mark(ModelRecord* model) {
+  model->status = 14;
+  if (SolutionRecord* s = model->sol) {
+    s->model_status = 14;
+    if (s->primal_status != 13) s->primal_status = 12;
+    s->method = 0;
+  }
+}
+
+int resize_ints(int** array, long long count) {
+  if (count >= 0x7fffffff) return PMERR_OUT_OF_MEMORY;
+  return IntRealloc(array, static_cast<alloc_count>(std::max(count, 1LL)), PM_HERE) ? PMERR_OUT_OF_MEMORY : 0;
+}
+
+int resize_doubles(double** array, long long count) {
+  if (count >= 0x7fffffff) return PMERR_OUT_OF_MEMORY;
+  return DoubleRealloc(array, static_cast<alloc_count>(std::max(count, 1LL)), PM_HERE) ? PMERR_OUT_OF_MEMORY
+                                                                                       : 0;
+}
+
+int resize_chars(char** array, long long count) {
+  if (count >= 0x7fffffff) return PMERR_OUT_OF_MEMORY;
+  return CharRealloc(array, static_cast<alloc_count>(std::max(count, 1LL)), PM_HERE) ? PMERR_OUT_OF_MEMORY : 0;
+}
+
 void post_mip_and_binary_copy(ModelRecord* model, int flags) {
   if (!model_in_mip_mode(model) && model->mipsol) {
     if (flags & 2) model->mipsol->MIPstatus = 12;
@@ -162,7 +187,117 @@ void post_statistics(ModelRecord* model) { stats_mark_changed(model); }
 
 namespace {
 
-int set_prob_alloc_sizes(ModelRecord* m, int variables, int constraints, int nonzeros) {
+// Lays the four per-matrix arrays of the quadratic block out for
+// `capacity` matrices (zero-filled beyond the ones in use).
+int relayout_quadratic_block(ModelRecord* m, int capacity) {
+  int* block = nullptr;
+  if (IntCalloc(&block, 4 * static_cast<alloc_count>(std::max(capacity, 1)), PM_HERE)) return PMERR_OUT_OF_MEMORY;
+  const int used = m->qc_term_counts ? std::min(m->qc_row_count, capacity) : 0;
+  if (used > 0) {
+    std::memcpy(block, m->qc_term_counts, sizeof(int) * static_cast<size_t>(used));
+    std::memcpy(block + capacity, m->qc_row_indices, sizeof(int) * static_cast<size_t>(used));
+    std::memcpy(block + 2 * capacity, m->qc_starts, sizeof(int) * static_cast<size_t>(used));
+    std::memcpy(block + 3 * capacity, m->qc_fourth, sizeof(int) * static_cast<size_t>(used));
+  }
+  pm_free(&m->qc_term_counts);
+  m->qc_term_counts = block;
+  m->qc_row_indices = block + capacity;
+  m->qc_starts = block + 2 * capacity;
+  m->qc_fourth = block + 3 * capacity;
+  m->qc_row_capacity = capacity;
+  return 0;
+}
+
+int size_quadratic_block(ModelRecord* m, int request) {
+  if (request == m->qc_row_capacity && (request == 0 || m->qc_term_counts)) return 0;
+  if (m->qc_row_capacity == 0 || !m->qc_term_counts) {
+    if (request == 0) return 0;
+    if (int rc = relayout_quadratic_block(m, request)) return rc;
+    const long long map_length = static_cast<long long>(std::max(m->row_capacity, m->n_cons)) + 1;
+    if (!m->qc_row_map || m->qc_row_map_length < map_length) {
+      pm_free(&m->qc_row_map);
+      if (IntCalloc(&m->qc_row_map, static_cast<alloc_count>(map_length), PM_HERE)) return PMERR_OUT_OF_MEMORY;
+      m->qc_row_map_length = static_cast<int>(map_length);
+    }
+    return 0;
+  }
+  const int target = std::max(request, m->qc_row_count);
+  if (target == 0) {
+    freeQCmem(m);
+    pm_free(&m->qc_row_map);
+    pm_free(&m->qc_col_counts);
+    m->qc_row_map_length = 0;
+    m->qc_term_capacity = m->qc_term_count = 0;
+    m->qc_row_capacity = m->qc_row_count = 0;
+    m->qc_eval_cursor = 0;
+    return 0;
+  }
+  if (target == m->qc_row_capacity) return 0;
+  return relayout_quadratic_block(m, target);
+}
+
+int size_quadratic_terms(ModelRecord* m, int request) {
+  if (m->qc_row_capacity <= 0 || request == m->qc_term_capacity) return 0;
+  int target = request;
+  if (m->qc_term_capacity == 0 && !m->qc_term_rows) {
+    if (IntCalloc(&m->qc_term_rows, static_cast<alloc_count>(std::max(target, 1)), PM_HERE) ||
+        IntCalloc(&m->qc_term_first, static_cast<alloc_count>(std::max(target, 1)), PM_HERE) ||
+        IntCalloc(&m->qc_term_second, static_cast<alloc_count>(std::max(target, 1)), PM_HERE) ||
+        DoubleCalloc(&m->qc_term_coefs, static_cast<alloc_count>(std::max(target, 1)), PM_HERE))
+      return PMERR_OUT_OF_MEMORY;
+  } else {
+    target = std::max(request, m->qc_term_count);
+    if (target == 0) {
+      pm_free(&m->qc_term_rows);
+      pm_free(&m->qc_term_first);
+      pm_free(&m->qc_term_second);
+      pm_free(&m->qc_term_coefs);
+      pm_free(&m->qc_scratch);
+      m->qc_term_capacity = 0;
+      return 0;
+    }
+    if (resize_ints(&m->qc_term_rows, target) || resize_ints(&m->qc_term_first, target) ||
+        resize_ints(&m->qc_term_second, target) || resize_doubles(&m->qc_term_coefs, target))
+      return PMERR_OUT_OF_MEMORY;
+  }
+  if (!m->qc_scratch &&
+      DoubleCalloc(&m->qc_scratch, 2 * static_cast<alloc_count>(std::max({m->col_capacity, m->n_vars, 1})), PM_HERE))
+    return PMERR_OUT_OF_MEMORY;
+  m->qc_term_capacity = target;
+  return 0;
+}
+
+int size_nonlinear_nonzeros(ModelRecord* m, int request) {
+  const int target = std::max(request, m->nlp_nonzeros);
+  if (target == m->nlp_nonzero_capacity) return 0;
+  if (target > 0 && m->nlp_positions) {
+    if (resize_ints(&m->nlp_positions, target)) return PMERR_OUT_OF_MEMORY;
+  } else if (target > 0) {
+    const alloc_count columns = static_cast<alloc_count>(std::max({m->col_capacity, m->n_vars, 1}));
+    const alloc_count rows = static_cast<alloc_count>(std::max(m->row_capacity, m->n_cons)) + 1;
+    if ((!m->nlp_col_starts && IntCalloc(&m->nlp_col_starts, columns + 1, PM_HERE)) ||
+        (!m->nlp_col_lengths && IntCalloc(&m->nlp_col_lengths, columns, PM_HERE)) ||
+        IntCalloc(&m->nlp_positions, static_cast<alloc_count>(target), PM_HERE) ||
+        (!m->nlp_row_counts && IntCalloc(&m->nlp_row_counts, rows, PM_HERE)))
+      return PMERR_OUT_OF_MEMORY;
+  } else {
+    pm_free(&m->nlp_col_starts);
+    pm_free(&m->nlp_col_lengths);
+    pm_free(&m->nlp_positions);
+    pm_free(&m->nlp_row_counts);
+    // A nonlinear objective holds no matrix positions: its list stays.
+    if (m->nlp_obj_count <= 0) {
+      pm_free(&m->nlp_obj_columns);
+      pm_free(&m->nlp_col_marks);
+      m->nlp_obj_count = 0;
+    }
+  }
+  m->nlp_nonzero_capacity = target;
+  return 0;
+}
+
+int set_prob_alloc_sizes(ModelRecord* m, int variables, int constraints, int nonzeros,
+                         int matrices, int terms, int nonlinear) {
   if (variables > 0) {
     if (int rc = grow_column_section(m, std::max(variables, m->n_vars))) return rc;
   }
@@ -173,6 +308,12 @@ int set_prob_alloc_sizes(ModelRecord* m, int variables, int constraints, int non
     const int used = m->column_starts && m->n_vars > 0 ? m->column_starts[m->n_vars] : 0;
     if (int rc = grow_nonzero_section(m, std::max(nonzeros, used))) return rc;
   }
+  if (matrices >= 0)
+    if (int rc = size_quadratic_block(m, matrices)) return rc;
+  if (terms >= 0)
+    if (int rc = size_quadratic_terms(m, terms)) return rc;
+  if (nonlinear >= 0)
+    if (int rc = size_nonlinear_nonzeros(m, nonlinear)) return rc;
   return 0;
 }
 
@@ -221,6 +362,33 @@ int add_empty_spaces(ModelRecord* m, const int* extra) {
     }
   }
   if (m->cut_pool) m->cut_valid = 0;
+  return 0;
+}
+
+int add_nlp_empty_spaces(ModelRecord* m, const int* extra) {
+  const int n = m->n_vars;
+  if (n <= 0) return 0;
+  long long total = 0;
+  for (int j = 0; j < n; ++j) total += std::max(0, extra[j]);
+  if (total == 0) return 0;
+  const long long used = m->nlp_col_starts ? m->nlp_col_starts[n] : m->nlp_nonzeros;
+  if (used + total + 1 >= 0x7fffffff) return PMERR_OUT_OF_MEMORY;
+  const int request = std::max(m->nlp_nonzero_capacity, static_cast<int>(used + total + 1));
+  if (int rc = set_prob_alloc_sizes(m, -1, -1, -1, -1, -1, request)) return rc;
+  int* start = m->nlp_col_starts;
+  const int* length = m->nlp_col_lengths;
+  int e = static_cast<int>(start[n] + total);
+  int old_next = start[n];
+  for (int j = n - 1; j >= 0; --j) {
+    const int old_start = start[j];
+    const int span = old_next - old_start + std::max(0, extra[j]);
+    old_next = old_start;
+    start[j + 1] = e;
+    e -= span;
+    if (e != old_start)
+      for (int k = length[j] - 1; k >= 0; --k) m->nlp_positions[e + k] = m->nlp_positions[old_start + k];
+    start[j] = e;
+  }
   return 0;
 }
 
@@ -279,10 +447,9 @@ void compact_names(char* text, int* offsets, const int* map, int old_count) {
 extern "C" PM_API int PMsetProbAllocSizes(pPMmodel pModel, int nVars, int nCons, int nQCmatrices,
                                           int nNonzeros, int nQCterms, int nNLPnonzeros) {
   if (!pModel) return PMERR_NULL_POINTER;
-  (void)nQCmatrices;
-  (void)nQCterms;
-  (void)nNLPnonzeros;
-  return pm::api_guard([&] { return pm::set_prob_alloc_sizes(pModel, nVars, nCons, nNonzeros); });
+  return pm::api_guard([&] {
+    return pm::set_prob_alloc_sizes(pModel, nVars, nCons, nNonzeros, nQCmatrices, nQCterms, nNLPnonzeros);
+  });
 }
 
 extern "C" PM_API int PMsetProbNameAllocSizes(pPMmodel pModel, int nVarNameBytes, int nConNameBytes) {
@@ -301,6 +468,11 @@ extern "C" PM_API int PMaddEmptySpacesAcolumns(pPMmodel pModel, int* paiExtra) {
 
 extern "C" PM_API int PMaddEmptySpacesAcolumns2(pPMmodel pModel, int* paiExtra) {
   return PMaddEmptySpacesAcolumns(pModel, paiExtra);
+}
+
+extern "C" PM_API int PMaddEmptySpacesNLPAcolumns(pPMmodel pModel, int* paiExtra) {
+  if (!pModel || !paiExtra) return PMERR_NULL_POINTER;
+  return pm::api_guard([&] { return pm::add_nlp_empty_spaces(pModel, paiExtra); });
 }
 
 extern "C" PM_API int PMIapplyPostModifyCommonTasks(pPMmodel pModel, int nFlags) {

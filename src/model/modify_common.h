@@ -46,6 +46,8 @@ Slot slot_of(PMxsGeneric generic) {
 
 // Post-modification steps (numbered as in the modification framework).
 void post_loaded_mark(ModelRecord* model);                        // 1
+// Step 1 without its change of the basis status (side-structure edits).
+void post_status_mark(ModelRecord* model);
 void post_mip_and_binary_copy(ModelRecord* model, int flags);     // 2
 void post_presolve_data(ModelRecord* model);                      // 3
 // 4: the slot is called by the caller through `forward` when a task and the
@@ -61,6 +63,12 @@ void post_row_copy(ModelRecord* model);                           // 8
 void post_cut_pool(ModelRecord* model);                           // 9
 void post_derived_analyses(ModelRecord* model, bool ius_with_iis_only);  // 10
 void post_statistics(ModelRecord* model);                         // 11
+
+// Grows an int, double or char array to hold `count` entries (at least
+// one), keeping its contents: 0 or 2001.
+int resize_ints(int** array, long long count);
+int resize_doubles(double** array, long long count);
+int resize_chars(char** array, long long count);
 
 // Drops the outside-solver task through the environment's deletion slot.
 void drop_outside_task(ModelRecord* model);

@@ -7,9 +7,11 @@
 
 #include "core/alloc.h"
 #include "core/api_guard.h"
+#include "global/gop_pam.h"
 #include "model/modify_common.h"
 #include "model/results.h"
 #include "model/structure.h"
+#include "nlp/instr_store.h"
 
 namespace pm {
 namespace {
@@ -111,6 +113,10 @@ int delete_constraints(ModelRecord* model, int count, const int* rows) {
   }
   const int kept = number_kept(map);
   const int deleted = m - kept;
+  // The instruction lists lose the deleted rows' code first: this is the one
+  // step that can fail, and it changes nothing when it does.
+  if (deleted > 0 && instructions_loaded(model))
+    if (const int irc = instr_delete_constraints(model, map.data(), m)) return irc;
   compact_names(model->row_name_text, model->row_name_offsets, map.data(), m);
   move_kept(model->rhs, map);
   move_kept(model->ranges, map);
@@ -313,14 +319,38 @@ void renumber_nlp_objective(ModelRecord* model, const std::vector<int>& map) {
   }
 }
 
+// Nonlinear entries of column j in the constraints.
+int nonlinear_entries(const ModelRecord* model, int j) {
+  if (model->nlp_col_lengths) return model->nlp_col_lengths[j];
+  if (model->nlp_col_starts) return model->nlp_col_starts[j + 1] - model->nlp_col_starts[j];
+  return 0;
+}
+
+bool protects_nonlinear_variables(const ModelRecord* model) {
+  const bool global_submodel = model->gop_pam && model->gop_pam->in_sub_solve;
+  const bool nonlinear =
+      model->nlp_nonzeros > 0 || (model->nlp_obj_count > 0 && model->nlp_obj_columns);
+  return instructions_loaded(model) && !global_submodel && nonlinear;
+}
+
 int delete_variables(ModelRecord* model, int count, const int* columns) {
   const int n = model->n_vars;
   std::vector<int> map(static_cast<size_t>(n), 0);
   for (int k = 0; k < count; ++k)
     if (columns[k] >= 0 && columns[k] < n) map[static_cast<size_t>(columns[k])] = -1;
+  // Instruction code cannot lose a variable inside a nonlinear term: such
+  // variables stay (the global solver's own sub-models excepted).
+  if (protects_nonlinear_variables(model)) {
+    for (int k = 0; k < model->nlp_obj_count; ++k) {
+      const int j = model->nlp_obj_columns[k];
+      if (j >= 0 && j < n) map[static_cast<size_t>(j)] = 0;
+    }
+    for (int j = 0; j < n; ++j)
+      if (nonlinear_entries(model, j) > 0) map[static_cast<size_t>(j)] = 0;
+  }
   for (int j = 0; j < n; ++j) {
     if (map[static_cast<size_t>(j)] >= 0) continue;
-    const bool nonlinear = (model->nlp_col_lengths && model->nlp_col_lengths[j] > 0) ||
+    const bool nonlinear = nonlinear_entries(model, j) > 0 ||
                            (model->nlp_col_marks && model->nlp_col_marks[j] > 0);
     if (nonlinear && model->nlp_var_count > 0) --model->nlp_var_count;
   }
@@ -427,6 +457,9 @@ int delete_variables(ModelRecord* model, int count, const int* columns) {
       model->partial_start_count = 0;
     }
   }
+  // the instruction lists follow the new column numbers
+  if (instructions_loaded(model))
+    if (const int irc = instr_delete_variables(model, map.data(), n)) return irc;
   PMfreeRowMemory(model);
   PMfreevarHashMemory(model);
   post_jacobian(model);

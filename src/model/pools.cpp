@@ -2,12 +2,15 @@
 #include "model/pools.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <new>
 
 #include "core/lintime.h"
+#include "model/objpool.h"
+#include "simplex/splex_pam.h"
 
 namespace pm {
 
@@ -16,7 +19,10 @@ namespace {
 constexpr int kGrowth = 10;
 constexpr int kExpandRadius = 4;  // PM_MSW_MODE_EXPAND_RADIUS
 
-void grow_slots(KKT_pool& pool) {
+// Grows the slot arrays by ten; 2089 when the capacity would pass the int
+// range of the counts (the pool then keeps what it holds).
+int grow_slots(KKT_pool& pool) {
+  if (pool.capacity > INT_MAX - kGrowth) return PMERR_SOL_LIMIT;
   const int capacity = pool.capacity + kGrowth;
   pool.slots.resize(capacity);
   for (int k = pool.capacity; k < capacity; ++k)
@@ -27,6 +33,7 @@ void grow_slots(KKT_pool& pool) {
     pool.msw->start_points.resize(capacity);
   }
   pool.capacity = capacity;
+  return 0;
 }
 
 // Formats a pool message into 255 bytes and hands it to the model's log.
@@ -97,6 +104,7 @@ KKT_pool* KKT_create_pool(ModelRecord* model, int type, int* error) {
       pool->msw = std::make_unique<MswPoolRecord>();
       pool->msw->row_multiplier_max.assign(std::max(model->n_cons, 1), 0.0);
     }
+    if (type == kPoolLP || type == kPoolMIP) pool->obj_pool = objpool_create();
     return pool.release();
   } catch (const std::bad_alloc&) {
     *error = PMERR_OUT_OF_MEMORY;
@@ -107,10 +115,20 @@ KKT_pool* KKT_create_pool(ModelRecord* model, int type, int* error) {
 void KKT_delete(KKT_pool* pool, int part) {
   if (!pool) return;
   if (part == 6 || part == -1) pool->msw.reset();
+  if (part == 1 || part == 5 || part == -1) {
+    KKT_delete_lp_kkt(pool->obj_pool);
+    pool->obj_pool = nullptr;
+  }
   if (part == -2 || part == -1) {
     // Reset: every slot keeps a fresh record, the capacity stays.
     for (auto& slot : pool->slots) slot = std::make_unique<PoolSolution>();
     pool->count = 0;
+    // The level lists name positions of the solutions just freed.
+    if (pool->obj_pool)
+      for (ObjPoolEntry& e : pool->obj_pool->entries) {
+        std::fill(e.level_positions.begin(), e.level_positions.end(), -1);
+        e.level_count = 0;
+      }
     if (pool->msw) {
       pool->msw->best = -1;
       pool->msw->max_hits = 0;
@@ -157,14 +175,22 @@ double KKT_dist(int p, const double* a, const double* b, int n) {
   return sum;
 }
 
+namespace {
+
+// The alternative-optima mode bit of the model's simplex parameters.
+bool alternative_search(const ModelRecord* model) {
+  return model->splex_pam && (model->splex_pam->nextsolmode & 0x8000000) != 0;
+}
+
+}  // namespace
+
 int KKT_load_sol2kkt(ModelRecord* model, const SolutionRecord* s, KKT_pool* pool, int pass,
                      int print_level, int* position, const lt_time* start_time) {
   if (position) *position = -1;
   if (!model || !pool) return PMERR_NULL_POINTER;
   if (!s) return PMERR_INFO_NOT_AVAILABLE;
-  // The alternative-optimum search is not part of this library yet, so its
-  // flag is never set here.
-  const bool alternative = false;
+  // Set while the simplex enumerates alternative optima into the pool.
+  const bool alternative = alternative_search(model);
   const int status = s->model_status;
   if (!(status == 1 || status == 2 || status == 5 || status == 8) && !alternative)
     return PMERR_INFO_NOT_AVAILABLE;
@@ -229,7 +255,8 @@ int KKT_load_sol2kkt(ModelRecord* model, const SolutionRecord* s, KKT_pool* pool
   }
   try {
     const int q = pool->count;
-    if (pool->count == pool->capacity) grow_slots(*pool);
+    if (pool->count == pool->capacity)
+      if (int rc = grow_slots(*pool)) return rc;
     PoolSolution& slot = *pool->slots[q];
     store(model, *s, slot, pool->obj_pool != nullptr, start_time);
     bool cutoff_reached = false;
@@ -275,7 +302,8 @@ int KKT_load_mipsol2kkt(ModelRecord* model, const MIPSolutionRecord* s, KKT_pool
   if (!model || !pool) return PMERR_NULL_POINTER;
   if (!s) return PMERR_INFO_NOT_AVAILABLE;
   const int status = s->MIPstatus;
-  if (!(status == 1 || status == 2 || status == 5 || status == 8)) return PMERR_INFO_NOT_AVAILABLE;
+  if (!(status == 1 || status == 2 || status == 5 || status == 8) && !alternative_search(model))
+    return PMERR_INFO_NOT_AVAILABLE;
   double feastol = 0.0, threshold = 0.0;
   if (int rc = dou_param(model, PM_DPARAM_SOLVER_FEASTOL, &feastol)) return rc;
   if (int rc = dou_param(model, PM_DPARAM_MIP_ABSCUTTOL, &threshold)) return rc;
@@ -292,7 +320,8 @@ int KKT_load_mipsol2kkt(ModelRecord* model, const MIPSolutionRecord* s, KKT_pool
     }
   }
   try {
-    if (pool->count == pool->capacity) grow_slots(*pool);
+    if (pool->count == pool->capacity)
+      if (int rc = grow_slots(*pool)) return rc;
     PoolSolution& slot = *pool->slots[pool->count];
     slot.mip_objective = s->objective;
     slot.mip_status = status;

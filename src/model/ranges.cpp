@@ -11,6 +11,7 @@
 #include "model/model.h"
 #include "model/results.h"
 #include "simplex/glp.h"
+#include "simplex/splex_pam.h"
 
 namespace pm {
 
@@ -303,10 +304,6 @@ int linear_ranges(ModelRecord* model, RangeKind kind, int sign, double* decrease
   return 0;
 }
 
-bool has_nonlinear_part(const ModelRecord* model) {
-  return model->qc_term_count > 0 || model->cone_member_count > 0 || model->nlp_nonzeros > 0;
-}
-
 int get_ranges(ModelRecord* model, RangeKind kind, double* decrease, double* increase) {
   int lp_level = 0, nlp_level = 0;
   if (!decrease || !increase) {
@@ -324,18 +321,42 @@ int get_ranges(ModelRecord* model, RangeKind kind, double* decrease, double* inc
     sign = sense == -1 ? -1 : 1;
   }
   int rc;
-  if (has_nonlinear_part(model)) {
-    int as_lp = 0;
-    PMgetModelIntParameter(model, PM_IPARAM_NLP_SOLVE_AS_LP, &as_lp);
-    const bool nlp = model->qc_term_count > 0 || model->nlp_nonzeros > 0;
-    if (model->cone_member_count > 0 && model->nlp_nonzeros == 0 && model->qc_term_count == 0)
-      rc = PMERR_INFO_NOT_AVAILABLE;
-    else if (nlp && !(model->qc_term_count == 0 && model->cone_member_count == 0 && as_lp))
-      rc = PMERR_INFO_NOT_AVAILABLE;  // local linear ranging of nonlinear models: not built
-    else
-      rc = linear_ranges(model, kind, sign, decrease, increase);
-  } else {
+  // Quadratic, cone and nonlinear models are ranged on a local linear
+  // model (PMgetNLPRanges). That function ranges its temporary model through
+  // these functions with the ranging mark at 2: they then take the linear
+  // path, so the two never call each other again.
+  const bool nested = model->splex_pam && model->splex_pam->rangemode == 2;
+  int as_lp = 0;
+  PMgetModelIntParameter(model, PM_IPARAM_NLP_SOLVE_AS_LP, &as_lp);
+  const bool quadratic = model->qc_term_count > 0;
+  const bool nonlinear = model->nlp_nonzeros > 0 || model->nlp_obj_count > 0;
+  bool nlp_path = false;
+  rc = 0;
+  if (!nested && quadratic) {
+    nlp_path = true;
+  } else if (!nested && model->cone_member_count > 0) {
+    if (nonlinear) nlp_path = true;
+    else rc = PMERR_INFO_NOT_AVAILABLE;
+  } else if (!nested && nonlinear && as_lp == 0) {
+    nlp_path = true;
+  }
+  if (nlp_path && kind == RangeKind::Bound && model->presolved_model && model->splex_pam &&
+      model->splex_pam->solver_iusol == 0) {
+    nlp_path = false;
+    rc = PMERR_INFO_NOT_AVAILABLE;
+  }
+  if (nlp_path) {
+    double* pairs[6] = {};
+    const int first = kind == RangeKind::Constraint ? 0 : kind == RangeKind::Objective ? 2 : 4;
+    pairs[first] = decrease;
+    pairs[first + 1] = increase;
+    rc = PMgetNLPRanges(model, nullptr, pairs[0], pairs[1], pairs[2], pairs[3], pairs[4], pairs[5]);
+  } else if (rc == 0) {
+    // The ranging mark is up for the length of the call.
+    const int kept_mark = model->splex_pam ? model->splex_pam->rangemode : 0;
+    if (model->splex_pam && kept_mark == 0) model->splex_pam->rangemode = 1;
     rc = linear_ranges(model, kind, sign, decrease, increase);
+    if (model->splex_pam) model->splex_pam->rangemode = kept_mark;
   }
   PMlogmod(model, level, closing_format(kind), rc ? "FAILED" : "SUCCEEDED", rc);
   return rc;

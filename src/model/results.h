@@ -105,6 +105,10 @@ struct MIPSolutionRecord {
   int reduced_cons;
   int reduced_nonzeros;
   int reduced_int_vars;
+  int further_counters[4];     // loaded and reported as they are
+  int cut_counts[12];          // contra, objective, GUB cover, lift, flow cover, Gomory,
+                               // GCD, clique, disaggregation, plant location, lattice,
+                               // coefficient reduction
 };
 
 struct GOPSolutionRecord {

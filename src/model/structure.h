@@ -39,6 +39,10 @@ int PMloadNLPObjectiveData(ModelRecord* model, int count, const int* columns, co
 // standard output; NULL mode: "wt"): 0, 2010, 2002.
 int PMI_writePOSDDataSrc(ModelRecord* model, const char* path, const char* mode);
 
+// 0 when a cone of `type` may have `members` members, 2050 when not, 2004
+// for an unknown type letter (shared by the cone loader and cone edits).
+int check_cone_shape(char type, long long members);
+
 // The data-change reset of the structural loaders, answering the result of
 // the solution record's resize (0 when the model has no solution record).
 int data_change_reset_result(ModelRecord* model);

@@ -74,8 +74,10 @@ void pmi_calc_djnul(GLP* glp, int* cbas, double* rdc, int* count, double tol) {
                     glp->mchar, glp->nfact, glp->iter, j, glp->nreject, PM_SPX_HERE);
     }
     const int s = cbas[j];
-    if ((s == -1 || s == -2 || s == -3) && std::fabs(rdc[j]) <= t && glp->col[j].len > 0)
+    if ((s == -1 || s == -2 || s == -3) && std::fabs(rdc[j]) <= t && glp->col[j].len > 0) {
       ++listed;
+      if (glp->djlist_on) glp->djlist.push_back(j);
+    }
   }
   if (count) *count = listed;
 }

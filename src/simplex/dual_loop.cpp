@@ -10,6 +10,8 @@
 #include "simplex/exit_states.h"
 #include "simplex/path_helpers.h"
 #include "simplex/pivot_history.h"
+#include "simplex/primal_internal.h"
+#include "simplex/splex_log.h"
 #include "simplex/splex_pam.h"
 #include "simplex/timelapsed.h"
 #include "simplex/tolerances.h"
@@ -139,6 +141,8 @@ int dsimplex(GLP* glp) {
     if (glp->prtfg > 0) std::fflush(stdout);
     return 2;
   }
+  // Work-record dump at each start (print-flag bit 0x20000000).
+  if ((glp->prtfg & 0x20000000) && t_cntlp >= 0) fwrite_glp(glp, nullptr, -t_cntlp, 0x3);
   glp->pivi = 0;
   glp->pivj = -1;
   bool pivot_pending = false;
@@ -186,11 +190,13 @@ int dsimplex(GLP* glp) {
                 glp->nzcap, pmi_numint(glp), glp->xstat, quiet ? -99 : glp->start.sec,
                 quiet ? -99.0 : glp->tlim, glp->ilim, -1, glp->nfixbas);
   }
+  dprinfo2h(glp);
   glp->iter0 = glp->iter;
   if (glp->nfact & 1) glp->nfact += 1;
   int eta = PMI_lu_eta_size(glp);
   bool to_end = skip_loop;
   bool have_cond = false;
+  int pool_repeat = 0, pool_pivots = 0;  // alternative-optima enumeration
   int idle_passes = 0;
   // Refactorizations in a row without a pivot between them; each one that
   // changes nothing would be followed by the same request for ever.
@@ -237,14 +243,27 @@ int dsimplex(GLP* glp) {
     // 4.
     eta = PMI_lu_eta_size(glp);
     // 5. Recomputation on fresh factors.
-    if (glp->fiter == 0 || glp->itercb) {
-      if (glp->itercb) glp->itercb(glp, 0);
+    if (glp->fiter == 0 || glp->itercb || glp->altopt) {
+      if (glp->itercb && !glp->altopt) glp->itercb(glp, 0);
       compute_redcost(glp, &pertbase);
       compute_dinfeas(glp, &pertbase);
       if (glp->xstat == XSTAT_SWITCH) break;
       choose_dual_phase(glp);
       compute_rhs(glp);
       compute_pinfeas(glp);
+      if (glp->altopt) {
+        const int r = pmi_check_optpool(glp, &pool_repeat, &pool_pivots);
+        if (r != 0) {
+          result = r;
+          skip_loop = true;
+          break;
+        }
+        if (glp->xstat == XSTAT_OPT) {
+          pmi_get_basis_cond1est(glp);
+          have_cond = true;
+          break;
+        }
+      }
     }
     // 6. Termination test.
     const int term = glp->dphase == 3
@@ -262,13 +281,16 @@ int dsimplex(GLP* glp) {
     if (glp->xstat == XSTAT_ITERLIM || glp->xstat == XSTAT_TIMELIM ||
         glp->xstat == XSTAT_CUTOFF)
       break;
-    // 9-10. Progress check once per factorization cycle.
+    // 9-10. Progress check and log line once per factorization cycle.
     if (glp->fiter == 0 && glp->wfact == 0) {
       dual_check_progress(glp, &pertbase, entry_ceps);
       if (glp->nfact & 1) {
         glp->ndegen0 = glp->ndegen;
         glp->iter0 = glp->iter;
       }
+      dprinfo2(glp);
+    } else if (glp->itercb || (glp->prtfg & 0x10000)) {
+      dprinfo2(glp);
     }
     // 11. Iteration.
     if (glp->xstat == XSTAT_SWITCH) break;
@@ -395,6 +417,7 @@ int dsimplex(GLP* glp) {
   } else {
     pmi_restore_bnds(glp);
   }
+  dprinfo2(glp);
   glp->bestnpinf = glp->bestnpinf < glp->npinf ? glp->bestnpinf : glp->npinf;
   glp->bestinf = glp->bestinf < glp->sumpinf ? glp->bestinf : glp->sumpinf;
   glp->refobj = glp->pobjp;
@@ -402,24 +425,7 @@ int dsimplex(GLP* glp) {
   glp->refdinf = glp->sumdinf;
   glp->refndinf = glp->ndinf;
   glp->refnpinf = glp->npinf;
-  if (glp->prtfg) {
-    if (glp->xstat == XSTAT_OPT) {
-      pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f :*optimal value = %-16.8f, xstat:%d, LP:%d",
-                  glp->mchar, glp->nfact, glp->iter, glp->objuser, glp->xstat, t_cntlp);
-    } else if (glp->xstat == XSTAT_UNB) {
-      pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f : model is unbounded, pivj_xray:%d, xstat:%d, LP:%d",
-                  glp->mchar, glp->nfact, glp->iter, -1, glp->xstat, t_cntlp);
-    } else if (glp->xstat == XSTAT_INF) {
-      pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f : model is infeasible, pivi_xray:%d, xstat:%d, LP:%d",
-                  glp->mchar, glp->nfact, glp->iter, -1, glp->xstat, t_cntlp);
-    } else if (glp->xstat == XSTAT_SWITCH) {
-      pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f : switching to %s simplex, xstat:%d, LP:%d",
-                  glp->mchar, glp->nfact, glp->iter, "primal", glp->xstat, t_cntlp);
-    } else {
-      pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f : model has not been solved, xstat:%d, LP:%d",
-                  glp->mchar, glp->nfact, glp->iter, glp->xstat, t_cntlp);
-    }
-  }
+  pmi_exit_msg(glp, t_cntlp);
   if (objscaled == 1) {
     for (int j = 0; j < glp->n; ++j) {
       glp->cost[j] *= objscale;

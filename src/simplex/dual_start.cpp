@@ -8,6 +8,8 @@
 #include "simplex/dual_internal.h"
 #include "simplex/exit_states.h"
 #include "simplex/pivot_history.h"
+#include "simplex/primal_internal.h"
+#include "simplex/splex_log.h"
 #include "simplex/splex_pam.h"
 #include "simplex/tolerances.h"
 #include "simplex/work_arrays.h"
@@ -15,25 +17,6 @@
 namespace pm {
 
 namespace {
-
-void init_msg(GLP* glp) {
-  pmi_spx_log(glp, glp->prtfg,
-              "\nTolerances: reps=%e, ceps=%e, pvteps=%e (%d), bigM=%e, mkweps=%e, scal:%d, "
-              "lptool:%d, prtfg:%d",
-              glp->reps, glp->ceps, glp->pvteps, glp->ratrange, glp->bigM, glp->mkweps,
-              glp->scale, glp->oprfree, glp->prtfg);
-  pmi_spx_log(glp, glp->prtfg,
-              "\nParameters: pprice=%d, stpedg=%d, rhscndmax=%d, crcflag=%d, basrecov=%d, "
-              "pcolal=%g, expand=%d, pertfact=%g, dynof=%g",
-              glp->ppricing, glp->stpedg, glp->rhscndmax, glp->crcflag, glp->basrecov,
-              glp->pcolal, glp->expand, glp->pertfact, glp->dynobjfact);
-  pmi_spx_log(glp, glp->prtfg,
-              "\nParameters: dprice=%d, dphase=%d, dratio=%d, dpswitch=%d, time:%d, tlim:%g, "
-              "ilim:%g, pord:%d",
-              glp->dpricing, glp->dphase, glp->dratio, glp->dpswitch, glp->start.sec, glp->tlim,
-              glp->ilim, 0);
-  pmi_spx_log(glp, glp->prtfg, "\nScale:%d, rsmean=%g, csmean=%g", glp->scale, 1.0, 1.0);
-}
 
 // Status of a nonbasic variable by its bounds: fixed, free, at lower or upper.
 int rest_status(const GLP* glp, int j) {
@@ -69,6 +52,7 @@ int dlpini(GLP* glp, const int* inibas) {
   glp->expcycmax = 2;
   glp->expcyclen = 10000;
   glp->normcnt = 5000;
+  pmi_reset_djlist(glp);
 
   // Weight rule.
   if (glp->dpricing == 0) {
@@ -105,7 +89,7 @@ int dlpini(GLP* glp, const int* inibas) {
   pmi_init_expcyc(glp);
   if (glp->rowmat) reset_nnb(glp);
   pmi_do_eps2cond(glp);
-  if (glp->prtfg) init_msg(glp);
+  if (glp->prtfg) pmi_init_msg(glp);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 #include "core/lintime.h"
 
@@ -373,6 +374,8 @@ struct GLP {
   double maxdinf = 0.0;        // largest dual infeasibility
   int xbshift = 0;             // basic values carry bound shifts (read at installation)
   int altopt = 0;              // alternative-optima enumeration mode (SplexPam flag 0x8000000)
+  std::deque<int> djlist;      // alternative optima: nonbasic columns with zero reduced cost, served in turn
+  int djlist_on = 0;           // djlist exists (created by the primal or dual start in that mode)
   double* duals = nullptr;     // simplex multipliers (m)
   int* pclass = nullptr;       // pricing class per column (2(n+m)+2, second half scratch)
   int candbeg = 0;             // scanned window of candlist (methods 1 and 2)

@@ -340,8 +340,11 @@ int PrepWork::rrempty() {
 }
 
 void PrepWork::raempty() {
-  // Column lists: unlink deleted nodes and return them to the free list.
-  std::vector<char> freed(node.size(), 0);
+  // Every node sits in one column list and one row list: the deleted ones
+  // are collected while they leave their column lists, and go to the free
+  // list once the row lists no longer reach them (without a sweep over the
+  // whole pool, spare nodes included).
+  std::vector<int> freed;
   for (int j = 0; j < n; ++j) {
     int prev = -1;
     for (int q = chead[j]; q >= 0;) {
@@ -351,7 +354,7 @@ void PrepWork::raempty() {
           chead[j] = next;
         else
           node[static_cast<size_t>(prev)].nextc = next;
-        freed[static_cast<size_t>(q)] = 1;
+        freed.push_back(q);
       } else {
         prev = q;
       }
@@ -367,17 +370,15 @@ void PrepWork::raempty() {
           rhead[i] = next;
         else
           node[static_cast<size_t>(prev)].nextr = next;
-        freed[static_cast<size_t>(q)] = 1;
       } else {
         prev = q;
       }
       q = next;
     }
   }
-  for (size_t q = 0; q < node.size(); ++q) {
-    if (!freed[q]) continue;
-    node[q] = PrepNode{0.0, -1, -1, -1, freehead};
-    freehead = static_cast<int>(q);
+  for (int q : freed) {
+    node[static_cast<size_t>(q)] = PrepNode{0.0, -1, -1, -1, freehead};
+    freehead = q;
     ++nfree;
   }
 }
@@ -420,6 +421,10 @@ int PrepWork::run(blp* out, rinfo* info) {
     if ((rc = rcempty()) != 0) return rc;
     if (m == 0 || nsubst == 0 || (pass > 10 && 50 * nsubst < m)) break;
   }
+  // Columns emptied by the last row removals get their value too: a column
+  // left out of the reduced LP without a record would come back as 0, which
+  // may lie outside its bounds or cost more than its best bound.
+  if ((rc = rcempty()) != 0) return rc;
   if (prm.prepbkbnd != 0) {
     comprmax();
     bkbounds(prm.prepbkbnd);

@@ -1,10 +1,12 @@
 // Path splitting and macro expansion of file names; model counts.
 #include "simplex/path_helpers.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "model/model.h"
 #include "simplex/glp.h"
 
 namespace pm {
@@ -83,6 +85,22 @@ int PMparseMacroName(const char* path, char* out) {
   const std::string expanded = std::string(value) + sep;
   std::strcpy(out, expanded.c_str());
   return static_cast<int>(expanded.size());
+}
+
+int count_empty_lpcols(const ModelRecord* model) {
+  if (!model || model->callback_in_progress < 0 || model->n_vars <= 0) return 0;
+  const int n = model->n_vars;
+  int empty = 0;
+  for (int j = 0; j < n; ++j) {
+    const int length = model->column_lengths ? model->column_lengths[j]
+                       : model->column_starts ? model->column_starts[j + 1] - model->column_starts[j]
+                                              : 0;
+    if (length != 0) continue;
+    if (model->objective && std::fabs(model->objective[j]) >= 1e-16) continue;
+    if (model->nlp_col_lengths && model->nlp_col_lengths[j] != 0) continue;
+    ++empty;
+  }
+  return empty;
 }
 
 int pmi_numint(const GLP* glp) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 struct GLP;
+struct ModelRecord;
 
 namespace pm {
 
@@ -20,6 +21,11 @@ bool break_full_path_name(const char* path, char* dir, char* file);
 int PMparseMacroName(const char* path, char* out);
 // Lowers 'A'..'Z' in place; the address of the terminating zero (NULL for NULL).
 char* lowercase(char* text);
+// Number of empty columns of the model: no linear nonzero, an objective
+// coefficient below 1e-16 in magnitude and no nonlinear entry; 0 while the
+// model is inside a callback that forbids data queries (negative marker) or
+// has no columns.
+int count_empty_lpcols(const ModelRecord* model);
 // Number of integer columns of the branch-and-bound search that owns the
 // record's model; 0 while none does.
 int pmi_numint(const GLP* glp);

@@ -12,10 +12,12 @@
 #include "pemlo.h"
 #include "simplex/dual_internal.h"
 #include "simplex/exit_states.h"
+#include "simplex/splex_log.h"
 #include "simplex/lp_prep.h"
 #include "simplex/primal_internal.h"
 #include "simplex/splex_entry.h"
 #include "simplex/splex_install.h"
+#include "simplex/splex_start.h"
 
 namespace pm {
 
@@ -123,6 +125,7 @@ int pmi_dynobj_normx(GLP* glp) {
   for (int j = 0; j < objective_columns(glp); ++j) glp->cost[j] = value_of(glp, j) / scale;
   glp->objconst = 0.0;
   glp->spxflags &= ~kModelObjInstalled;
+  if (glp->dumpglp) fwrite_glp(glp, "objx", 0, 0x1);
   glp->dualstat = 0;
   return 0;
 }
@@ -155,18 +158,60 @@ int pmi_objv_driver(GLP* glp) {
   }
   glp->objconst = 0.0;
   glp->spxflags &= ~kModelObjInstalled;
+  if (glp->dumpglp) {
+    static const char* const kDumpNames[3] = {"fxobj_rand", "dynobj_fracmin", "dynobj_norm"};
+    fwrite_glp(glp, kDumpNames[glp->dynobjmode - 1], 0, 0x1);
+  }
   return 0;
 }
 
 int pmi_spx_ppivotin(GLP* glp, int j) {
   if (!glp) return PMERR_NULL_POINTER;
-  if (j < 0 || j >= glp->n + glp->m) return 2049;
-  if (glp->cbas[j] >= 0) return 2043;
-  // The ratio-test pivot is not available here: callers treat the answer
-  // as a failed pivot and fall back to a degenerate exchange.
-  pmi_spx_log(glp, glp->prtfg, "\nWarning: failed to pivot-in %d, basis remains unchanged! cbas[%d]=%d",
-              j, j, glp->cbas[j]);
-  return 2019;
+  const int N = glp->n + glp->m;
+  auto fail = [&](int code) {
+    const int s = j >= 0 && j < N ? glp->cbas[j] : 0;
+    pmi_spx_log(glp, glp->prtfg,
+                "\nWarning: failed to pivot-in %d, basis remains unchanged! cbas[%d]=%d", j, j, s);
+    return code;
+  };
+  if (j < 0 || j >= N) return fail(2049);
+  if (glp->cbas[j] >= 0) return fail(2043);
+  // The entering column in the current basis, oriented by its direction of
+  // motion (a free variable by the sign of its reduced cost).
+  glp->pivj = j;
+  glp->dj_pos = 0;
+  if (pgetcol(glp, j) != 0) return fail(2019);
+  glp->pivi = pchuzr2(glp);
+  if (glp->pivi == -3) return fail(2019);
+  if (glp->pivi == -2)
+    pmi_spx_log(glp, glp->prtfg, "\nWarning: no leaving variable for pivj=%d", j);
+  if (glp->prtfg) {
+    if (j < glp->n)
+      pmi_spx_log(glp, glp->prtfg, "\nPivoting in structural col x[%d], minrat=%g", j, glp->mrat);
+    else
+      pmi_spx_log(glp, glp->prtfg, "\nPivoting in slack of row %d, minrat=%g", j - glp->n,
+                  glp->mrat);
+  }
+  if (glp->pivi < 0 || !(glp->mrat < glp->inf)) return fail(2019);
+  // The leaving variable must be able to take a bound status.
+  const int xstat = glp->xstat;
+  pmi_spx_ppivot_bassta(glp);
+  if (glp->pivi < 0) {
+    glp->xstat = xstat;
+    glp->pivj = j;
+    return fail(2019);
+  }
+  // The pivot bookkeeping draws the entering status from the superbasic list
+  // when there is one; a forced pivot has none to give.
+  const int superbasics = glp->nsuperbas;
+  glp->nsuperbas = 0;
+  pmi_spx_ppivot_step(glp);
+  glp->nsuperbas = superbasics;
+  if (glp->prtfg) pmi_spx_log(glp, glp->prtfg, " vleave=%d, pivi=%d", glp->vleave, glp->pivi);
+  // The factors do not know the new basis yet.
+  pmi_raise_wfact(glp, WFACT_INIT, PM_SPX_HERE);
+  pmi_set_xstat(glp, XSTAT_CONT, PM_SPX_HERE);
+  return 0;
 }
 
 int pmi_objcut_remove(GLP* glp, int remmode, double tolerance) {
@@ -184,7 +229,9 @@ int pmi_objcut_remove(GLP* glp, int remmode, double tolerance) {
       const bool degen = std::fabs(xv - lv) <= tolerance || std::fabs(xv - uv) <= tolerance;
       pmi_spx_log(glp, glp->prtfg, "\nWarning: objrow is covered by x[%d]=%g, lb,ub = (%g,%g) degen=%d %s",
                   v, xv, lv, uv, degen ? 1 : 0, v >= glp->n ? "(*slk*)" : "");
-      if (pmi_spx_ppivotin(glp, z) != 0) {
+      if (pmi_spx_ppivotin(glp, z) == 0) {
+        pmi_assign_basic2row(glp, z, m - 1);
+      } else {
         if (!degen) {
           pmi_spx_log(glp, glp->prtfg, "\nWarning: x[%d]=%g is *NOT* degenerate. lb,ub = (%g,%g)", v, xv,
                       lv, uv);

@@ -7,6 +7,7 @@
 #include "lu/lu_interface.h"
 #include "pemlo.h"
 #include "simplex/exit_states.h"
+#include "simplex/splex_log.h"
 #include "simplex/lp_prep.h"
 
 namespace pm {
@@ -117,6 +118,7 @@ int pmi_objcut_actv(GLP* glp, int on) {
     pmi_set_xstat(glp, XSTAT_CONT, PM_SPX_HERE);
     pmi_raise_wfact(glp, WFACT_INIT, PM_SPX_HERE);
     glp->spxflags |= kObjCutActive;
+    if (glp->dumpglp) fwrite_glp(glp, "objcut-on", 0, 0x1);
     pmi_spx_log(glp, glp->prtfg, "\nActivated objective cut, rhs[%d]=%g, obj=%g, objconst=%g", m - 1,
                 glp->rhs[m - 1], glp->objuser, glp->objconst);
   } else if (on == 0 && active) {
@@ -128,6 +130,7 @@ int pmi_objcut_actv(GLP* glp, int on) {
     glp->rtype[m - 1] = 'N';
     pmi_set_xstat(glp, XSTAT_CONT, PM_SPX_HERE);
     pmi_raise_wfact(glp, WFACT_INIT, PM_SPX_HERE);
+    if (glp->dumpglp) fwrite_glp(glp, "objcut-off", 0, 0x1);
     glp->spxflags &= ~kObjCutActive;
     pmi_spx_log(glp, glp->prtfg, "\nDeactivated objective cut, rhs[%d]=%g, obj=%g, objconst=%g",
                 m - 1, glp->rhs[m - 1], glp->objuser, glp->objconst);

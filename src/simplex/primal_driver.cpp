@@ -8,12 +8,14 @@
 
 #include "core/alloc.h"
 #include "lu/lu_interface.h"
+#include "lu/lu_checks.h"
 #include "model/model.h"
 #include "simplex/dual_internal.h"
 #include "simplex/exit_states.h"
 #include "simplex/path_helpers.h"
 #include "simplex/pivot_history.h"
 #include "simplex/primal_internal.h"
+#include "simplex/splex_log.h"
 #include "simplex/splex_pam.h"
 #include "simplex/timelapsed.h"
 #include "simplex/tolerances.h"
@@ -38,6 +40,10 @@ void set_bigm(GLP* glp, double value, int site) {
   if (glp->prtfg)
     pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f : set bigM:%e, file=%s(%d)", glp->mchar,
                 glp->nfact, glp->iter, glp->bigM, kModule, site);
+  if ((glp->prtfg & 0x140) == 0x140) {
+    dbg_disp_simhist(glp, glp->hist, -1.0);
+    dbg_disp_simhist(glp, glp->hist2, -1.0);
+  }
 }
 
 // Removes bound shifts and column marks; true when any was present.
@@ -59,32 +65,6 @@ bool clean_up(GLP* glp) {
   return any;
 }
 
-void exit_message(GLP* glp) {
-  if (!glp->prtfg) return;
-  switch (glp->xstat) {
-    case XSTAT_OPT:
-      pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f :*optimal value = %-16.8f, xstat:%d, LP:%d",
-                  glp->mchar, glp->nfact, glp->iter, glp->objuser, glp->xstat, t_cntlp);
-      break;
-    case XSTAT_UNB:
-      pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f : model is unbounded, pivj_xray:%d, xstat:%d, LP:%d",
-                  glp->mchar, glp->nfact, glp->iter, glp->xraycol, glp->xstat, t_cntlp);
-      break;
-    case XSTAT_INF:
-      pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f : model is infeasible, pivi_xray:%d, xstat:%d, LP:%d",
-                  glp->mchar, glp->nfact, glp->iter, -1, glp->xstat, t_cntlp);
-      break;
-    case XSTAT_SWITCH:
-      pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f : switching to %s simplex, xstat:%d, LP:%d",
-                  glp->mchar, glp->nfact, glp->iter, "dual", glp->xstat, t_cntlp);
-      break;
-    default:
-      pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f : model has not been solved, xstat:%d, LP:%d",
-                  glp->mchar, glp->nfact, glp->iter, glp->xstat, t_cntlp);
-      break;
-  }
-}
-
 void statistics(GLP* glp) {
   pcalcstat(glp, glp->cost, &glp->objval, &glp->suminf, &glp->sumpinf, &glp->sumdinf,
             &glp->maxpinf, &glp->maxdinf, glp->objconst, 1);
@@ -96,8 +76,10 @@ bool big_m_ray(const GLP* glp) {
   return glp->xstat == XSTAT_INF && !(glp->spxflags & 0x10) && glp->npinf > 0 && glp->ndinf > 0;
 }
 
+}  // namespace
+
 // Final verification of an infeasibility or unboundedness verdict.
-void verify_verdict(GLP* glp) {
+void pmi_primal_verify_verdict(GLP* glp) {
   const double D = glp->maxdinf, P = glp->maxpinf;
   const bool objcut = (glp->spxflags & 0x10000) != 0;
   auto to_switch = [&](int site) {
@@ -121,7 +103,7 @@ void verify_verdict(GLP* glp) {
     } else if (P >= 10.0 * glp->reps) {
       if (!objcut) {
         to_switch(711);
-      } else if (P >= std::fmax(1e-11 * glp->rhs[glp->m - 1], 1e-5)) {
+      } else if (P >= std::fmax(glp->m > 0 ? 1e-11 * glp->rhs[glp->m - 1] : 0.0, 1e-5)) {
         to_switch(707);
       } else {
         opt = true;
@@ -157,8 +139,6 @@ void verify_verdict(GLP* glp) {
   }
 }
 
-}  // namespace
-
 int precover(GLP* glp, double* d) {
   if (!glp || !d) return 0;
   for (int i = 0; i < glp->m; ++i) {
@@ -181,28 +161,6 @@ int pmi_psanity(GLP* glp) {
   if ((glp->wfact != 0 || psize != 0) && glp->prtfg)
     pmi_spx_log(glp, glp->prtfg, "\nWARNING: unexpected value 'wfact=%d, psize=%d'", glp->wfact,
                 psize);
-  return 0;
-}
-
-int pmi_check_optpool(GLP* glp, int* nrepeat, int* npivot) {
-  (void)nrepeat;
-  (void)npivot;
-  // Degrees of freedom: nonbasic columns with a nonempty column and a zero
-  // reduced cost. Without one the optimum is unique.
-  const double t = pprice_tol(glp);
-  int dof = 0;
-  for (int j = 0, N = glp->n + glp->m; j < N; ++j) {
-    const int s = glp->cbas[j];
-    if (s < 0 && s != -4 && glp->col[j].len > 0 && std::fabs(glp->rdc[j]) <= t) dof += 1;
-  }
-  if (dof == 0) {
-    set_state(glp, XSTAT_OPT, 223);
-    return 0;
-  }
-  if (glp->model && glp->model->splex_pam && glp->model->splex_pam->lp_printlevel > 1)
-    pmi_spx_log(glp, 1, "\nDegrees of freedom is %d", dof);
-  // The solution pool of the model takes the alternative optima; without
-  // one there is nothing to store.
   return 0;
 }
 
@@ -231,6 +189,8 @@ int psimplex(GLP* glp) {
     restore_entry();
     return 2;
   }
+  // Work-record dump at each start (print-flag bit 0x20000000).
+  if ((glp->prtfg & 0x20000000) && t_cntlp >= 0) fwrite_glp(glp, nullptr, -t_cntlp, 0x2);
   if (glp->cond1est > 1e12 && glp->ratrange >= 3 && glp->ratrange_max >= glp->ratrange - 1 &&
       PMI_lu_set_ipar(glp, 1000, glp->ratrange - 1) == 0) {
     if (glp->prtfg)
@@ -256,6 +216,7 @@ int psimplex(GLP* glp) {
   glp->pivi = 0;
   glp->pivj = -1;
   glp->xraycol = -1;
+  pprinfo2h(glp);
   int pool_repeat = 0, pool_pivots = 0;
   int npass = 0;
   bool verify = true;
@@ -344,9 +305,7 @@ int psimplex(GLP* glp) {
         }
       }
       // I5.
-      if ((glp->prtfg & 0x10000) && glp->fiter != 0 && glp->prtfg)
-        pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f : npinf=%d, ndinf=%d, obj=%.10e", glp->mchar,
-                    glp->nfact, glp->iter, glp->npinf, glp->ndinf, glp->objval);
+      if ((glp->prtfg & 0x10000) && glp->fiter != 0) pprinfo2(glp);
       if (glp->hist) simhist_update(glp, glp->hist);
       // I6.
       if (glp->wfact == WFACT_NO && pgetpj(glp) > 0) break;
@@ -444,13 +403,14 @@ int psimplex(GLP* glp) {
   if (verify) {
     statistics(glp);
     if (result == 0 && glp->xstat != XSTAT_SWITCH) pmi_get_basis_cond1est(glp);
-    if (result == 0) verify_verdict(glp);
+    if (result == 0) pmi_primal_verify_verdict(glp);
     if (glp->xstat != XSTAT_SWITCH) precover(glp, glp->rdc);
   }
 
 exit_messages:
   // X1-X3.
-  exit_message(glp);
+  pprinfo2(glp);
+  pmi_exit_msg(glp, t_cntlp);
   clean_up(glp);
   if (result == 3 && glp->prtfg)
     pmi_spx_log(glp, glp->prtfg, "\n%c%6d %8.0f : numerical difficulties", glp->mchar, glp->nfact,

@@ -94,6 +94,15 @@ int pchuzc(GLP* glp) {
     return j;
   }
   glp->pivj = -1;
+  // Alternative optima: once the basis is optimal, the zero-reduced-cost
+  // list chooses, whatever the pricing mode; an empty choice skips the
+  // empty-list handling.
+  if (glp->altopt && glp->npinf == 0 && glp->ndinf == 0) {
+    if (glp->dualstat != 1) ppdual(glp);
+    pgetpLj(glp);
+    if (glp->pivj >= 0) glp->rdcj = glp->rdc[glp->pivj];
+    return glp->pivj;
+  }
   if (glp->stpedg == 2) {
     if (glp->dualstat == 2) {
       pdupdrdc(glp);
@@ -114,15 +123,19 @@ int pchuzc(GLP* glp) {
                   glp->mchar, glp->nfact, glp->iter, glp->fiter, glp->scanfull, glp->pivj);
   } else {
     if (glp->dualstat != 1) ppdual(glp);
-    if (glp->altopt) {
-      pgetpLj(glp);
-      if (glp->pivj >= 0) glp->rdcj = glp->rdc[glp->pivj];
-      return glp->pivj;
-    }
     switch (glp->ppartial) {
       case 1: pgetpj1(glp); break;
       case 2: pgetpj2(glp); break;
-      case 3: pgetpj3(glp); break;
+      case 3:
+        pgetpj3(glp);
+        // The walk drops the members it passes until the next
+        // recomputation; lists that ran dry are rebuilt once before the
+        // choice counts as empty.
+        if (glp->pivj < 0) {
+          pprdc3(glp);
+          pgetpj3(glp);
+        }
+        break;
       case -1: pgetp0j(glp); break;
       default: glp->pivj = -1; break;
     }
@@ -307,7 +320,10 @@ restart:
         // 8. Swing and ray analysis.
         const int j = glp->pivj;
         const double R = glp->mrat;
-        if (R >= glp->inf && glp->ub[j] >= glp->inf) {
+        // A superbasic moving down stops at its finite lower bound: no ray.
+        const bool bounded_superbasic =
+            glp->nsuperbas > 0 && glp->pivdir == 1 && glp->lb[j] > -glp->inf;
+        if (R >= glp->inf && glp->ub[j] >= glp->inf && !bounded_superbasic) {
           switch (ray_outcome(glp, psize, &tag)) {
             case Ray::kReject:
               if (tag == 'I') jinf += 1;

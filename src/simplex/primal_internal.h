@@ -190,6 +190,15 @@ int psimplex_phase1_mode(GLP* glp);
 // d[n+i] := duals[i] for every row.
 int precover(GLP* glp, double* d);
 int pmi_psanity(GLP* glp);
+// Final check of an infeasible (3) or unbounded (5) exit state against the
+// largest dual and primal infeasibilities: kept, overridden to optimal, or
+// turned into a switch to the dual simplex.
+void pmi_primal_verify_verdict(GLP* glp);
+// One step of the alternative-optima enumeration (primal_optpool.cpp):
+// 0 go on, 2 out of memory, 10 pool full, 11 repeat budget used, 12 pivot
+// budget used; XSTAT_OPT when the optimum is unique.
 int pmi_check_optpool(GLP* glp, int* nrepeat, int* npivot);
+// Empties the zero-reduced-cost list; it exists only in that mode.
+void pmi_reset_djlist(GLP* glp);
 
 }  // namespace pm

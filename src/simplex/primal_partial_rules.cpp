@@ -3,6 +3,8 @@
 // that choose an entering column from the ordered candidate structure, and
 // the list rule of the alternative-optima enumeration.
 #include <cmath>
+#include <cstddef>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -370,21 +372,28 @@ void pgetpj2(GLP* glp) {
 
 void pgetpj3(GLP* glp) {
   const double t = pprice_tol(glp);
+  const int psize = PMI_lu_eta_size(glp);
+  int* next = glp->candlist;
+  int* head = glp->bhead;
+  int* tail = glp->btail;
   glp->pivj = -1;
   int top = kClasses - 1;
-  while (top >= 1 && glp->bhead[top] < 0) --top;
+  while (top >= 1 && head[top] < 0) --top;
   if (top < 1) return;
+  // 1. Walk the class lists from the top class down.
   double best = 0.0;
   FreePick g;
-  int seen = 0, found = 0;
-  int stop_class = 0;
-  std::vector<int> examined;
-  bool stopped = false;
-  for (int c = top; c >= 1 && !stopped; --c) {
-    for (int j = glp->bhead[c]; j >= 0; j = glp->candlist[j]) {
-      seen += 1;
+  int met = 0, found = 0;
+  int stop = -1, stop_class = 0;
+  int first = -1, first_class = 0;  // first member examined
+  for (int c = top; c >= 1 && stop < 0; --c) {
+    for (int j = head[c]; j >= 0; j = next[j]) {
+      met += 1;
       if (skipped(glp, j)) continue;
-      examined.push_back(j);
+      if (first < 0) {
+        first = j;
+        first_class = c;
+      }
       const int s = glp->cbas[j];
       if (priceable(s)) {
         const double d = pcalc_dj(glp, j);
@@ -400,65 +409,97 @@ void pgetpj3(GLP* glp) {
         }
       }
       const int x = ask_xray(glp, best);
-      if (x >= 0) glp->pivj = x;
-      if (x < 0) prefer_free(glp, g, best, t, &glp->pivj);
-      if (seen > glp->npcand && found > 0) {
-        stopped = true;
+      if (x >= 0)
+        glp->pivj = x;
+      else
+        prefer_free(glp, g, best, t, &glp->pivj);
+      if (met > glp->npcand && found > 0) {
+        stop = j;
         stop_class = c;
         break;
       }
     }
   }
-  // Re-file the examined members: each one nonbasic at a bound and not
-  // chosen goes two classes below the class of its stored reduced cost;
-  // the lists from the stopping class upward are rebuilt from the members
-  // that were not examined.
-  const int lowest = stopped ? stop_class : 1;
-  std::vector<std::pair<int, int>> rest;  // (column, class)
-  for (int c = top; c >= lowest; --c) {
-    for (int j = glp->bhead[c]; j >= 0; j = glp->candlist[j]) rest.emplace_back(j, c);
-    glp->bhead[c] = glp->btail[c] = -1;
+  // The chain of examined members: from the first one along its list, up
+  // to the stopping member when the scan stopped in that list, else to the
+  // end of it, plus a stopping member that heads the next non-empty list.
+  std::vector<int> chain;
+  if (first >= 0) {
+    for (int j = first; j >= 0; j = next[j]) {
+      chain.push_back(j);
+      if (j == stop) break;
+    }
+    if (stop >= 0 && stop_class < first_class) {
+      int c = first_class - 1;
+      while (c >= 1 && head[c] < 0) --c;
+      if (c == stop_class && head[c] == stop) chain.push_back(stop);
+    }
   }
-  std::vector<char> was_examined;
-  const int N = glp->n + glp->m;
-  was_examined.assign(static_cast<size_t>(N), 0);
-  for (int j : examined) was_examined[static_cast<size_t>(j)] = 1;
-  auto append = [&](int c, int j) {
-    glp->candlist[j] = -1;
-    if (glp->btail[c] < 0)
-      glp->bhead[c] = j;
-    else
-      glp->candlist[glp->btail[c]] = j;
-    glp->btail[c] = j;
+  // 2. List upkeep. Without a stop the walk went below class 1 and every
+  // list it passed is emptied.
+  auto empty_class = [&](int c) { head[c] = tail[c] = -1; };
+  auto move_head_past_stop = [&](int c) {
+    head[c] = next[stop];
+    if (head[c] < 0) tail[c] = -1;
   };
-  for (const auto& [j, c] : rest) {
-    if (was_examined[static_cast<size_t>(j)]) continue;
-    append(c, j);
+  const int c = stop >= 0 ? stop_class : 0;
+  for (int k = c + 2; k <= top; ++k) empty_class(k);
+  if (stop < 0) {
+    empty_class(1);
+  } else if (c == kClasses - 1) {
+    move_head_past_stop(c);
+  } else if (glp->npcand > 0 && psize % glp->npcand == glp->npcand - 1) {
+    // Shift: the rest of class c behind the stopping member becomes class
+    // c+1 and every lower class moves up by one.
+    const int rest_head = next[stop];
+    const int rest_tail = rest_head >= 0 ? tail[c] : -1;
+    for (int k = c; k >= 2; --k) {
+      head[k] = head[k - 1];
+      tail[k] = tail[k - 1];
+    }
+    empty_class(1);
+    head[c + 1] = rest_head;
+    tail[c + 1] = rest_tail;
+  } else {
+    empty_class(c + 1);
+    move_head_past_stop(c);
   }
-  for (int j : examined) {
+  // 3. Re-file the chain: a member nonbasic at a bound and not chosen goes
+  // two classes below the class of its stored reduced cost (class 1 at
+  // least); the others leave the lists until the next recomputation.
+  for (int j : chain) next[j] = -1;
+  for (int j : chain) {
     const int s = glp->cbas[j];
     if ((s != -1 && s != -2) || j == glp->pivj) continue;
-    int c = class_b(s, glp->rdc[j]) - 2;
-    if (c < 1) c = 1;
-    glp->pclass[j] = c;
-    append(c, j);
+    int k = class_b(s, glp->rdc[j]) - 2;
+    if (k < 1) k = 1;
+    glp->pclass[j] = k;
+    if (tail[k] < 0)
+      head[k] = j;
+    else
+      next[tail[k]] = j;
+    tail[k] = j;
   }
 }
 
 void pgetpLj(GLP* glp) {
-  // Columns with zero reduced cost served in turn from the position after
-  // the last one served.
-  const int N = glp->n + glp->m;
-  const double t = pprice_tol(glp);
+  // The listed columns are served in turn: the one served goes back to the
+  // tail. A column set aside for this iteration (status below -5) leaves
+  // the list and ends the choice. A listed column that is basic, fixed or
+  // marked now has no direction to move in: it stays listed for a later
+  // basis and the next one is looked at.
   glp->pivj = -1;
   glp->ndinf = 0;
   glp->scanfull = 0;
-  for (int k = 0; k < N; ++k) {
-    const int j = (glp->candbeg + k) % N;
+  std::deque<int>& list = glp->djlist;
+  for (std::size_t left = list.size(); left > 0 && !list.empty(); --left) {
+    const int j = list.front();
+    list.pop_front();
     const int s = glp->cbas[j];
-    if (!priceable(s) || glp->col[j].len == 0 || std::fabs(glp->rdc[j]) > t) continue;
+    if (s < -5) return;
+    list.push_back(j);
+    if (s >= 0 || s == -4 || skipped(glp, j)) continue;
     glp->pivj = j;
-    glp->candbeg = (j + 1) % N;
     return;
   }
 }

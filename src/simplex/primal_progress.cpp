@@ -8,10 +8,12 @@
 #include <cmath>
 
 #include "lu/lu_interface.h"
+#include "lu/lu_checks.h"
 #include "simplex/dual_internal.h"
 #include "simplex/exit_states.h"
 #include "simplex/pivot_history.h"
 #include "simplex/primal_internal.h"
+#include "simplex/splex_log.h"
 #include "simplex/tolerances.h"
 
 namespace pm {
@@ -230,7 +232,9 @@ const SimHistEntry* previous_entry(const SimHist* hist) {
 
 }  // namespace
 
-int pprogress(GLP* glp) {
+// The progress check proper; pprogress logs the iteration line before
+// every answer goes out.
+static int progress_answer(GLP* glp) {
   glp->spxflags &= ~0x100;
   if (glp->hist2) simhist_update(glp, glp->hist2);
   const SimHistEntry* prev = previous_entry(glp->hist2);
@@ -296,6 +300,7 @@ int pprogress(GLP* glp) {
   } else {
     glp->nnoimp = 0;
   }
+  if (v > C && (glp->prtfg & 0x140) == 0x140) dbg_disp_simhist(glp, glp->hist, -1.0);
   if (v > C && d_inf > 100.0 * glp->reps && d_obj <= glp->progabs) {
     const int answer = pevent_nworse(glp, &started);
     if (answer != 0) return answer;
@@ -355,6 +360,12 @@ int pprogress(GLP* glp) {
   }
   if (glp->sumdinf < glp->bestdinf - glp->ceps) glp->bestdinf = glp->sumdinf;
   return 0;
+}
+
+int pprogress(GLP* glp) {
+  const int answer = progress_answer(glp);
+  pprinfo2(glp);
+  return answer;
 }
 
 }  // namespace pm

@@ -15,6 +15,7 @@
 #include "simplex/path_helpers.h"
 #include "simplex/pivot_history.h"
 #include "simplex/primal_internal.h"
+#include "simplex/splex_log.h"
 #include "simplex/splex_pam.h"
 #include "simplex/tolerances.h"
 #include "simplex/work_arrays.h"
@@ -24,19 +25,6 @@ namespace pm {
 namespace {
 
 constexpr int kCrashMaxLength = 9;
-
-void init_msg(GLP* glp) {
-  pmi_spx_log(glp, glp->prtfg,
-              "\nTolerances: reps=%e, ceps=%e, pvteps=%e (%d), bigM=%e, mkweps=%e, scal:%d, "
-              "lptool:%d, prtfg:%d",
-              glp->reps, glp->ceps, glp->pvteps, glp->ratrange, glp->bigM, glp->mkweps,
-              glp->scale, glp->oprfree, glp->prtfg);
-  pmi_spx_log(glp, glp->prtfg,
-              "\nParameters: pprice=%d, stpedg=%d, ppartial=%d, refactfrq=%d, pcolal=%g, "
-              "expand=%d, dpswitch=%d, time:%d, tlim:%g, ilim:%g",
-              glp->ppricing, glp->stpedg, glp->ppartial, glp->refactfrq, glp->pcolal,
-              glp->expand, glp->dpswitch, glp->start.sec, glp->tlim, glp->ilim);
-}
 
 // Makes structural j basic in the position of row i, whose fixed basic
 // variable becomes nonbasic fixed.
@@ -269,6 +257,7 @@ int plpini(GLP* glp, const int* inibas) {
       ensure_work_array(&glp->bhead, 101) != 0 || ensure_work_array(&glp->btail, 101) != 0)
     return 1;
   for (int c = 0; c < 101; ++c) glp->bhead[c] = glp->btail[c] = -1;
+  pmi_reset_djlist(glp);
   // 5.
   if (glp->model && glp->model->splex_pam && glp->model->splex_pam->mipmode) glp->mipmode = 1;
   // 6-7.
@@ -322,7 +311,7 @@ int plpini(GLP* glp, const int* inibas) {
   pmi_init_expcyc(glp);
   pmi_backup_bnds(glp);
   pmi_do_eps2cond(glp);
-  if (glp->prtfg) init_msg(glp);
+  if (glp->prtfg) pmi_init_msg(glp);
   return 0;
 }
 

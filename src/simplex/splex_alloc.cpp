@@ -23,6 +23,7 @@
 #include "simplex/pivot_history.h"
 #include "simplex/primal_internal.h"
 #include "simplex/splex_pam.h"
+#include "simplex/splex_log.h"
 
 namespace pm {
 
@@ -320,6 +321,7 @@ int copy_main(GLP* g, int mrows, int ncols, const double* cost, const int* colbe
     g->spxflags |= 0xc000;
     return 0;
   }
+  if (g->dumpglp) fwrite_glp(g, "objrowz", 0, 0x1);
   g->spxflags |= 0xe000;
   if (g->objrowkeep) {
     pmi_spx_log(g, g->prtfg, "\nEnabled objective row, m:%d, n:%d, nonz:%d", m, n, g->nzcap);
@@ -526,8 +528,10 @@ GLP* lpini(ModelRecord* model, int sense, int m, int n, const double* cost, cons
     return fail(g, PMERR_OUT_OF_MEMORY, err);
   if (int rc = copy_main(g, m, n, cost, colbeg, collen, rowind, objconst, val, rhs, lb, ub, rtype))
     return fail(g, rc, err);
+  if (g->nzhist) pmi_spx_nonzero_hist(g);
   if (int rc = finish_record(g)) return fail(g, rc, err);
   if (g->intmark && !(g->spxflags & 0x100000)) pmi_mark_int(g);
+  if (g->dumpglp) fwrite_glp(g, "built", 0, 0x1);
   return g;
 }
 
@@ -621,6 +625,7 @@ GLP* pmi_spx_glpsub(GLP* parent, int nrows, const int* rows, int ncols, const in
   }
   seed_generator(g);
   if (!g->rg) return fail(g, PMERR_OUT_OF_MEMORY, err);
+  if (g->dumpglp) fwrite_glp(g, "built3", dumpseq, 0x1);
   return g;
 }
 

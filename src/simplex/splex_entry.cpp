@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/alloc.h"
 #include "core/param_blocks.h"
@@ -15,6 +16,7 @@
 #include "model/results.h"
 #include "model/stats.h"
 #include "simplex/dual_internal.h"
+#include "simplex/dump.h"
 #include "simplex/exit_states.h"
 #include "simplex/lp_prep.h"
 #include "simplex/splex_alloc.h"
@@ -147,6 +149,72 @@ void report_run(GLP* glp, ModelRecord* model) {
   }
 }
 
+// Adds the LU engine's profile counts into the LU range of the model's
+// profiler table.
+void accumulate_lu_profile(GLP* glp) {
+  const ProfilerEntry* lu = PMI_lu_profiles(glp);
+  if (!glp->prof || !lu) return;
+  int first = 0, last = 0;
+  PMIprofGetModeRange(256, &first, &last);
+  PMIprofAccumRange(glp->prof, first, last, lu, 0);
+}
+
+// Logs the used rows of a profile table of `count` rows, in the layout of
+// the model's profiler display.
+void display_table(ModelRecord* model, const ProfilerEntry* table, int count) {
+  if (!model || !table || count <= 0) return;
+  PMlogmod(model, 1, "\n\nProfiler results covering region %s-%s\n", table[0].name,
+           table[count - 1].name);
+  PMlogmod(model, 1, "PRF| %32s (%3s) %10s %10s \n", "Profiled Context", "id", "calls", "cpu");
+  PMlogmod(model, 1, "PRF| %32s (%3s) %10s %10s \n", "----------------", "---", "----------",
+           "----------");
+  for (int i = 0; i < count; ++i)
+    if (table[i].calls > 0)
+      PMlogmod(model, 1, "PRF| %32s (%03d) %10d %10.3f\n", table[i].name, table[i].id,
+               table[i].calls, table[i].seconds);
+}
+
+// The simplex profile (the rows up to id 47 of the model's table), then
+// the LU engine's own profile, under the conditions of the model's display.
+void display_profiles(GLP* glp) {
+  ModelRecord* model = glp->model;
+  if (!model || !model->splex_pam || model->splex_pam->profiler_level <= 0 ||
+      !model->log_relay)
+    return;
+  if (glp->prof && glp->prof == model->profiler_table)
+    PMIprofDisplay(model, 0, 47);
+  else if (glp->prof)
+    display_table(model, glp->prof, 48);
+  display_table(model, PMI_lu_profiles(glp), PMI_lu_num_profiled(glp));
+}
+
+// Debugging aid: an infeasible verdict is checked by the outside LP solver;
+// when that solver finds the model not infeasible, the model is exported to
+// "falseinf<k>.ptx" (k: the count of solve-driver calls). Only a completed
+// outside solve counts: a solver that is missing or fails proves nothing.
+// The check leaves the run as it found it: the work record stays with the
+// model (it is detached while the outside solver runs, so that the
+// dispatch cannot release it) and its solution is installed again.
+void check_false_infeasibility(GLP* glp, ModelRecord* model) {
+  const int k = model->counter_table[kCallsSolve].counter;
+  GLP* const kept = model->glp;
+  model->glp = nullptr;
+  PMsetModelIntParameter(model, PM_IPARAM_SPLEX_USE_EXTERNAL, 1);
+  const int rc = PMoptimize(model, 0, nullptr);
+  const int status = model->sol ? model->sol->primal_status : 3;
+  if (rc == 0 && status != 3) {
+    char name[64];
+    std::snprintf(name, sizeof name, "falseinf%u.ptx", static_cast<unsigned>(k));
+    PMwritePEMLOFile(model, name);
+    std::printf("\nWarning: exporting inconsistent model. Status: %d\n", status);
+    std::fflush(stdout);
+  }
+  PMsetModelIntParameter(model, PM_IPARAM_SPLEX_USE_EXTERNAL, 0);
+  if (model->glp && model->glp != kept) freeglp(model->glp);
+  model->glp = kept;
+  pmi_spx_install_sol(glp, model);
+}
+
 }  // namespace
 
 int pmi_spx_ret2err(GLP* glp, int code) {
@@ -244,10 +312,15 @@ int pmi_spx_solve(GLP* glp, ModelRecord* model, int prevstate) {
       }
     }
   }
+  if (glp->profmode & 2) accumulate_lu_profile(glp);
   if (model) {
     if (int err = pmi_spx_install_sol(glp, model)) return err;
   }
   if (model && glp->dynobjmode > 0) pmi_polish_basis(glp, model);
+  if ((glp->profmode & 1) && (lp_prtfg(glp->model) & 0x1000)) display_profiles(glp);
+  if (model && (lp_prtfg(glp->model) & 0x40000) && counters_on(model) &&
+      glp->xstat == XSTAT_INF)
+    check_false_infeasibility(glp, model);
   return 0;
 }
 

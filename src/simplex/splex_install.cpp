@@ -438,11 +438,24 @@ int postsol(GLP* glp, int mfull, int nfull, rinfo* info, int* status, double* va
   auto map_status = [&](int s) {
     return s >= 0 && s < rm ? inverse[static_cast<size_t>(s)] : s;
   };
+  // The reduced record holds scaled values, with columns that have only an
+  // upper bound flipped; the full LP's start takes model units (the basis
+  // load scales and flips them for its own record).
+  auto column_value = [&](int c) {
+    double v = glp->x[c];
+    if (glp->cscale) v *= glp->cscale[c];
+    return glp->flipped && glp->flipped[c] ? -v : v;
+  };
+  auto column_status = [&](int c) {
+    int s = glp->cbas[c];
+    if (glp->flipped && glp->flipped[c] && (s == -1 || s == -2)) s = s == -1 ? -2 : -1;
+    return s == -4 ? -1 : map_status(s);
+  };
   for (int j = 0; j < nfull; ++j) {
     const int c = info->colmap ? info->colmap[j] : -1;
     if (c >= 0 && c < rn) {
-      values[j] = glp->x[c];
-      status[j] = map_status(glp->cbas[c]);
+      values[j] = column_value(c);
+      status[j] = column_status(c);
     } else if (c <= -3) {
       status[j] = -3 - c;
       values[j] = 0.0;
@@ -455,8 +468,9 @@ int postsol(GLP* glp, int mfull, int nfull, rinfo* info, int* status, double* va
     const int r = info->rowmap ? info->rowmap[i] : -1;
     const int j = nfull + i;
     if (r >= 0 && r < rm) {
-      values[j] = glp->x[rn + r];
-      status[j] = map_status(glp->cbas[rn + r]);
+      values[j] = glp->rscale ? glp->x[rn + r] / glp->rscale[r] : glp->x[rn + r];
+      const int s = glp->cbas[rn + r];
+      status[j] = s == -4 ? -1 : map_status(s);
     } else {
       status[j] = r <= -3 ? -1 : i;
       values[j] = 0.0;

@@ -76,7 +76,8 @@ Figures gather(GLP* glp) {
   f.true_objective = glp->objuser;
   f.composite = dual ? glp->pobj : glp->pobjs;
   f.perturbed = glp->pobjp;
-  f.objective = glp->objval;
+  // `objval` is in minimization form; the log shows the model's sense.
+  f.objective = glp->sense * glp->objval;
   f.pinf_sum = glp->sumpinf;
   f.pinf_max = glp->maxpinf;
   f.dinf_sum = glp->sumdinf;
@@ -351,6 +352,8 @@ void print_line(GLP* glp, bool dual) {
   if (!glp || !glp->model) return;
   const Format format = choose_format(glp->prtfg);
   if (format == Format::kNone) return;
+  // The standard log is off below LP print level 2: skip gathering figures.
+  if (format == Format::kStandard && standard_level(glp) == 0) return;
   if (format == Format::kFixed) {
     dbg_simplex_iters(glp);
     return;
@@ -439,7 +442,7 @@ void dbg_simplex_iters(GLP* glp) {
 
 void pmi_exit_msg(GLP* glp, int run) {
   if (!glp || glp->prtfg == 0) return;
-  if (glp->prtfg & kDumpAtExit) fwrite_glp(glp, nullptr, g_exit_dump_counter.fetch_add(1), 0x3);
+  if (glp->prtfg & kDumpAtExit) fwrite_glp(glp, nullptr, g_exit_dump_counter.fetch_add(1), 0x1);
   ModelRecord* model = glp->model;
   if (!model) return;
   const int level = glp->prtfg;
@@ -455,7 +458,7 @@ void pmi_exit_msg(GLP* glp, int run) {
       break;
     case XSTAT_UNB:
       PMlogmod(model, level, "\n%c%6d %8.0f : model is unbounded, pivj_xray:%d, xstat:%d, LP:%d",
-               c, nfact, iter, glp->pivj, glp->xstat, shown_run);
+               c, nfact, iter, c == 'P' ? glp->xraycol : glp->pivj, glp->xstat, shown_run);
       break;
     case XSTAT_INF:
       PMlogmod(model, level, "\n%c%6d %8.0f : model is infeasible, pivi_xray:%d, xstat:%d, LP:%d",

@@ -41,6 +41,25 @@ void pmi_exit_msg(GLP* glp, int run);
 // The start message of a run: tolerances, parameters and scaling figures.
 void pmi_init_msg(GLP* glp);
 
+// Size of the histogram record a work record keeps for pmi_glp_whist.
+inline constexpr int kWhistRecordBytes = 7208;
+
+// Histograms of a per-column vector (the model's n columns) and a per-row
+// vector (its m rows), e.g. nonzero counts or pivot activity; with `print`
+// nonzero they are logged at that level under their titles. Bin settings:
+// 0 choose, k > 0 that many bins, -k bins about k wide; low == high bins
+// over the data's own range. `record` (kWhistRecordBytes) is scratch.
+// Always 0: a diagnostic that cannot be computed is left out.
+int pmi_glp_whist(ModelRecord* model, void* record, const double* columns,
+                  const char* column_title, int column_bins, const double* rows,
+                  const char* row_title, int row_bins, double low, double high, int print,
+                  int bins_per_line);
+
+// The nonzero histograms of a new work record's columns and rows (titles
+// "Col Nonzero Hist." and "Row Nonzero Hist."), logged at the model's
+// largest print level; the counts borrow `dwork2`, which is left zeroed.
+void pmi_spx_nonzero_hist(GLP* glp);
+
 // Clear the first n entries; n <= 0 does nothing.
 void pmi_memset_dzero(double* array, int n);
 void pmi_memset_izero(int* array, int n);

@@ -18,10 +18,12 @@
 #include "model/results.h"
 #include "pemlo.h"
 #include "simplex/dual_internal.h"
+#include "simplex/dump.h"
 #include "simplex/exit_states.h"
 #include "simplex/lp_prep.h"
 #include "simplex/splex_alloc.h"
 #include "simplex/splex_entry.h"
+#include "simplex/splex_log.h"
 #include "simplex/splex_pam.h"
 #include "simplex/timelapsed.h"
 
@@ -133,6 +135,10 @@ int pmi_spx_sprint(GLP* glp, ModelRecord* model) {
       int err = 0;
       GLP* sub = pmi_spx_glpsub(glp, m, nullptr, u, sort.data(), pass, 0, &err);
       if (!sub) return early_end(model, glp, err ? err : PMERR_OUT_OF_MEMORY);
+      if (glp->dumpglp) {
+        PMlogmod(model, glp->prtfg, "\nSPRINT:Exporting subproblem at pass %d.. ", pass);
+        fwrite_glp(sub, nullptr, pass, 0);
+      }
 
       // Starting basis of the subproblem.
       if (pass == 0) {
@@ -232,6 +238,7 @@ int pmi_spx_sprint(GLP* glp, ModelRecord* model) {
         return early_end(model, glp, err);
       }
       it = sub->iter;
+      if (glp->dumpglp) fwrite_glprow(sub, "sprint", pass);
 
       // Copy back the subproblem's basis.
       int nbas = 0;

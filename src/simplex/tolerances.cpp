@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/model.h"
+#include "lu/lu_checks.h"
 #include "simplex/exit_states.h"
 #include "simplex/splex_pam.h"
 
@@ -128,6 +129,7 @@ int pmi_remove_pshifts(GLP* glp) {
       pmi_spx_log(glp, glp->prtfg,
                   "\nWARNING: removing %d shifts, wfact:%d, nloop:%d, cnt:%d, |shift|=%g",
                   glp->npshift, glp->wfact, glp->nloop, glp->pshiftcnt, amax);
+      if (glp->prtfg & 0x200) dbg_disp_shifts(glp);
     }
   }
   pmi_restore_bnds(glp);

@@ -333,6 +333,9 @@ int optimize(ModelRecord* model, int method, int* status) {
     PMsetModelIntParameter(model, PM_IPARAM_SOLVER_IUSOL, iusol_kept);
   }
   PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, prelevel_kept);
+  // The presolve asked for by the level bit holds for this call only: a later
+  // solve with the bit cleared must not presolve.
+  if ((prelevel_kept & 8192) && model->splex_pam) model->splex_pam->prepmode = 0;
   model->cut_pool = pool_kept;
   if (unloaded) {
     model->last_optim_error = PMERR_NOT_LOADED;

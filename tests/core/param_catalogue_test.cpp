@@ -6,12 +6,11 @@
 #include <strings.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/env.h"
 #include "core/param_table.h"
+#include "header_block.h"
 #include "pemlo.h"
 
 namespace {
@@ -32,31 +31,9 @@ std::string generated_block() {
   return block;
 }
 
-std::string header_path() {
-  std::string here = __FILE__;  // <root>/tests/core/param_catalogue_test.cpp
-  return here.substr(0, here.rfind("/tests/")) + "/include/pemlo.h";
-}
-
 TEST(ParamHeader, IdBlockMatchesTheCatalogue) {
-  std::ifstream in(header_path());
-  ASSERT_TRUE(in) << header_path();
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string header = buffer.str();
-  const std::string begin = "/* BEGIN PARAMETER IDS";
-  const std::string end = "/* END PARAMETER IDS */\n";
-  const auto b = header.find(begin);
-  const auto e = header.find(end);
-  ASSERT_NE(b, std::string::npos);
-  ASSERT_NE(e, std::string::npos);
-  const std::string current = header.substr(b, e + end.size() - b);
-  const std::string wanted = generated_block();
-  if (current != wanted && std::getenv("PEMLO_UPDATE_PARAM_IDS")) {
-    header.replace(b, current.size(), wanted);
-    std::ofstream(header_path()) << header;
-    GTEST_SKIP() << "parameter ids regenerated in " << header_path();
-  }
-  EXPECT_EQ(current, wanted) << "run with PEMLO_UPDATE_PARAM_IDS=1 to regenerate";
+  pm_test::expect_header_block("/* BEGIN PARAMETER IDS", "/* END PARAMETER IDS */\n",
+                               generated_block(), "PEMLO_UPDATE_PARAM_IDS");
 }
 
 TEST(ParamCatalogue, SortedOnceWithClassMark) {

@@ -156,9 +156,19 @@ TEST(XhluEngine, UpdateLimitAsksForRefactorization) {
     const int p = u % 2;
     const Column& c = s[static_cast<size_t>(u)];
     std::vector<double> dense_a{c.val[0], c.val[1]};
+    // The column kept for the update is right even when the update file is
+    // full: the primal takes its ratio test from it before the update is
+    // refused (an empty column here stalled the primal on fit1d).
+    const std::vector<double> expected =
+        lutest::DenseLU(lutest::dense_basis(rec), m).solve(dense_a);
+    Vec a_dense(m), alpha_dense(m);
+    a_dense.set_dense(dense_a);
+    EXPECT_EQ(pm::PMI_lu_ftran(&rec.glp, &a_dense.v, &alpha_dense.v, 1), 0) << u;
+    EXPECT_LT(lutest::rel_diff(alpha_dense.to_dense(m), expected), 1e-12) << u;
     Vec a(m), alpha(m);
     a.set_packed(dense_a);
-    pm::PMI_lu_ftran(&rec.glp, &a.v, &alpha.v, 1);
+    EXPECT_EQ(pm::PMI_lu_ftran(&rec.glp, &a.v, &alpha.v, 1), 0) << u;
+    EXPECT_LT(lutest::rel_diff(alpha.to_dense(m), expected), 1e-12) << u;
     rec.glp.pivi = p;
     rec.glp.alpha_piv = alpha.to_dense(m)[static_cast<size_t>(p)];
     status = pm::PMI_lu_update(&rec.glp);

@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "header_block.h"
 #include "model/info.h"
 #include "model_fixture.h"
 #include "pemlo.h"
@@ -27,31 +27,9 @@ std::string generated_block() {
   return block;
 }
 
-std::string header_path() {
-  std::string here = __FILE__;  // <root>/tests/model/info_keys_test.cpp
-  return here.substr(0, here.rfind("/tests/")) + "/include/pemlo.h";
-}
-
 TEST(InfoKeyHeader, IdBlockMatchesTheTable) {
-  std::ifstream in(header_path());
-  ASSERT_TRUE(in) << header_path();
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string header = buffer.str();
-  const std::string begin = "/* BEGIN INFORMATION KEYS";
-  const std::string end = "/* END INFORMATION KEYS */\n";
-  const auto b = header.find(begin);
-  const auto e = header.find(end);
-  ASSERT_NE(b, std::string::npos);
-  ASSERT_NE(e, std::string::npos);
-  const std::string current = header.substr(b, e + end.size() - b);
-  const std::string wanted = generated_block();
-  if (current != wanted && std::getenv("PEMLO_UPDATE_INFO_IDS")) {
-    header.replace(b, current.size(), wanted);
-    std::ofstream(header_path()) << header;
-    GTEST_SKIP() << "information ids regenerated in " << header_path();
-  }
-  EXPECT_EQ(current, wanted) << "run with PEMLO_UPDATE_INFO_IDS=1 to regenerate";
+  pm_test::expect_header_block("/* BEGIN INFORMATION KEYS", "/* END INFORMATION KEYS */\n",
+                               generated_block(), "PEMLO_UPDATE_INFO_IDS");
 }
 
 // Spot checks of public ids against their documented keys.

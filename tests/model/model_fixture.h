@@ -46,3 +46,16 @@ struct SmallLp {
                         rows.data(), lower.data(), upper.data());
   }
 };
+
+// min -x - y  s.t.  x + 2y <= 4,  3x + y <= 6,  0 <= x, y <= upper: for an
+// upper of at least 1.6 the optimum is x = 1.6, y = 1.2, objective -2.8 (the
+// two rows are tight). Column types as given (NULL: all continuous).
+inline int LoadTwoByTwo(pPMmodel model, double upper, const char* types = nullptr) {
+  const double c[2] = {-1, -1}, b[2] = {4, 6}, l[2] = {0, 0}, u[2] = {upper, upper};
+  const int starts[3] = {0, 2, 4}, rows[4] = {0, 1, 0, 1};
+  const double values[4] = {1, 3, 2, 1};
+  const char senses[2] = {'L', 'L'};
+  int rc = PMloadLPData(model, 2, 2, 1, 0.0, c, b, senses, 4, starts, nullptr, values, rows, l, u);
+  if (rc == 0 && types) rc = PMloadVarType(model, types);
+  return rc;
+}

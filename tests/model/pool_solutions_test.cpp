@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "model/pools.h"
 #include "model/results.h"
+#include "simplex/splex_pam.h"
 #include "model_fixture.h"
 #include "pemlo.h"
 
@@ -68,6 +69,24 @@ TEST_F(PoolTest, LpPoolAppendsRepeatsButRepairsStatus) {
   EXPECT_EQ(position, -1);
   EXPECT_EQ(pm::KKT_load_sol2kkt(model_, nullptr, pool_, 1, 0, &position, nullptr), PMERR_INFO_NOT_AVAILABLE);
   EXPECT_EQ(pm::KKT_load_sol2kkt(nullptr, model_->sol, pool_, 1, 0, &position, nullptr), PMERR_NULL_POINTER);
+}
+
+// While the simplex enumerates alternative optima (the mode bit of its
+// parameters), a repeat is reported at its stored position and not appended,
+// and a point of any status is taken.
+TEST_F(PoolTest, AlternativeSearchFindsRepeatsInPlace) {
+  pool_ = pm::KKT_create_pool(model_, pm::kPoolLP, nullptr);
+  ASSERT_NE(pool_, nullptr);
+  ASSERT_NE(model_->splex_pam, nullptr);
+  model_->splex_pam->nextsolmode |= 0x8000000;
+  int position = -1;
+  ASSERT_EQ(pm::KKT_load_sol2kkt(model_, solution({1, 2, 3}, 5.0, 2), pool_, 1, 0, &position, nullptr), 0);
+  ASSERT_EQ(pm::KKT_load_sol2kkt(model_, solution({4, 5, 6}, 5.0, 14), pool_, 1, 0, &position, nullptr), 0);
+  EXPECT_EQ(position, 1);
+  ASSERT_EQ(pm::KKT_load_sol2kkt(model_, solution({1, 2, 3}, 5.0, 2), pool_, 1, 0, &position, nullptr), 0);
+  EXPECT_EQ(position, 0);
+  EXPECT_EQ(pm::KKT_getSize(pool_), 2);
+  model_->splex_pam->nextsolmode &= ~0x8000000;
 }
 
 TEST_F(PoolTest, GrowsInStepsOfTenAndResets) {

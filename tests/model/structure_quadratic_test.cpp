@@ -10,35 +10,11 @@
 #include "mip/bandb_pam.h"
 #include "model/model.h"
 #include "model_fixture.h"
+#include "qc_terms.h"
 
 namespace {
 
-struct Term {
-  int row, first, second;
-  double coef;
-  bool operator==(const Term& o) const {
-    return row == o.row && first == o.first && second == o.second && coef == o.coef;
-  }
-};
-
-void PrintTo(const Term& t, std::ostream* os) {
-  *os << "(" << t.row << "," << t.first << "," << t.second << "," << t.coef << ")";
-}
-
-int load_terms(pPMmodel model, const std::vector<Term>& terms) {
-  std::vector<int> rows, first, second;
-  std::vector<double> coefs;
-  for (const Term& t : terms) {
-    rows.push_back(t.row);
-    first.push_back(t.first);
-    second.push_back(t.second);
-    coefs.push_back(t.coef);
-  }
-  return PMloadQCData(model, static_cast<int>(terms.size()), rows.data(), first.data(),
-                      second.data(), coefs.data());
-}
-
-std::vector<Term> read_terms(pPMmodel model) {
+std::vector<QcTerm> read_terms(pPMmodel model) {
   int count = -1;
   EXPECT_EQ(PMgetDimensions(model, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr,
                             nullptr, nullptr, nullptr, nullptr),
@@ -46,7 +22,7 @@ std::vector<Term> read_terms(pPMmodel model) {
   std::vector<int> rows(count + 1), first(count + 1), second(count + 1);
   std::vector<double> coefs(count + 1);
   EXPECT_EQ(PMgetQCData(model, rows.data(), first.data(), second.data(), coefs.data()), 0);
-  std::vector<Term> out;
+  std::vector<QcTerm> out;
   for (int k = 0; k < count; ++k) out.push_back({rows[k], first[k], second[k], coefs[k]});
   return out;
 }
@@ -70,9 +46,9 @@ int load_rows(pPMmodel model, const std::string& senses, int n) {
 
 struct QuadCase {
   const char* name;
-  std::vector<Term> input;
+  std::vector<QcTerm> input;
   int rc;
-  std::vector<Term> stored;
+  std::vector<QcTerm> stored;
 };
 
 void PrintTo(const QuadCase& c, std::ostream* os) { *os << c.name; }
@@ -106,7 +82,7 @@ class QuadraticTable : public ModelTest, public ::testing::WithParamInterface<Qu
 TEST_P(QuadraticTable, StoresInOrderOrRefuses) {
   const QuadCase& tc = GetParam();
   ASSERT_EQ(SmallLp().load(model_), 0);
-  EXPECT_EQ(load_terms(model_, tc.input), tc.rc);
+  EXPECT_EQ(LoadQcTerms(model_, tc.input), tc.rc);
   EXPECT_EQ(read_terms(model_), tc.stored);
 }
 
@@ -118,20 +94,20 @@ TEST_F(ModelTest, RandomQuadraticTermsMatchAnAveragedReference) {
   ASSERT_EQ(load_rows(model_, "LLGN", n), 0);
   std::mt19937 gen(12345);
   std::uniform_int_distribution<int> row(-1, m - 1), col(0, n - 1), val(-3, 3);
-  std::vector<Term> input;
+  std::vector<QcTerm> input;
   for (int k = 0; k < 300; ++k) input.push_back({row(gen), col(gen), col(gen), double(val(gen))});
   // Reference: per (row, pair) the sum and number of nonzero occurrences.
   std::map<std::tuple<int, int, int>, std::pair<double, int>> ref;
-  for (const Term& t : input) {
+  for (const QcTerm& t : input) {
     if (t.coef == 0.0) continue;
     auto& e = ref[{t.row, std::min(t.first, t.second), std::max(t.first, t.second)}];
     e.first += t.coef;
     e.second += 1;
   }
-  ASSERT_EQ(load_terms(model_, input), 0);
-  const std::vector<Term> stored = read_terms(model_);
+  ASSERT_EQ(LoadQcTerms(model_, input), 0);
+  const std::vector<QcTerm> stored = read_terms(model_);
   std::map<std::tuple<int, int, int>, double> got;
-  for (const Term& t : stored) {
+  for (const QcTerm& t : stored) {
     EXPECT_LE(t.first, t.second);
     EXPECT_TRUE(got.emplace(std::make_tuple(t.row, t.first, t.second), t.coef).second);
   }
@@ -150,22 +126,22 @@ TEST_F(ModelTest, RandomQuadraticTermsMatchAnAveragedReference) {
 
 TEST_F(ModelTest, QuadraticTermsOnAnEqualityRowClearTheConvexMark) {
   ASSERT_EQ(load_rows(model_, "LEGN", 4), 0);
-  ASSERT_EQ(load_terms(model_, {{-1, 0, 0, 1.0}, {0, 1, 1, 1.0}, {2, 2, 2, 1.0}, {3, 0, 1, 1.0}}),
+  ASSERT_EQ(LoadQcTerms(model_, {{-1, 0, 0, 1.0}, {0, 1, 1, 1.0}, {2, 2, 2, 1.0}, {3, 0, 1, 1.0}}),
             0);
   EXPECT_EQ(model_->bandb_pam->nlp_convex, 1);
-  ASSERT_EQ(load_terms(model_, {{0, 1, 1, 1.0}, {1, 3, 3, 2.0}}), 0);
+  ASSERT_EQ(LoadQcTerms(model_, {{0, 1, 1, 1.0}, {1, 3, 3, 2.0}}), 0);
   EXPECT_EQ(model_->bandb_pam->nlp_convex, 0);
 }
 
 TEST_F(ModelTest, ReloadReplacesTermsAndCountsColumns) {
   ASSERT_EQ(SmallLp().load(model_), 0);
-  ASSERT_EQ(load_terms(model_, {{-1, 0, 1, 1.0}, {0, 2, 2, 1.0}}), 0);
+  ASSERT_EQ(LoadQcTerms(model_, {{-1, 0, 1, 1.0}, {0, 2, 2, 1.0}}), 0);
   EXPECT_EQ(model_->qc_var_count, 3);
-  ASSERT_EQ(load_terms(model_, {{1, 1, 1, 4.0}}), 0);
+  ASSERT_EQ(LoadQcTerms(model_, {{1, 1, 1, 4.0}}), 0);
   EXPECT_EQ(model_->qc_var_count, 1);
   EXPECT_EQ(model_->nlp_var_count, 1);
   EXPECT_EQ(model_->qc_col_counts[1], 2);  // a diagonal term counts twice
-  EXPECT_EQ(read_terms(model_), (std::vector<Term>{{1, 1, 1, 4.0}}));
+  EXPECT_EQ(read_terms(model_), (std::vector<QcTerm>{{1, 1, 1, 4.0}}));
 }
 
 TEST_F(ModelTest, QuadraticDataRefusedWithConesAndNullArrays) {
@@ -173,7 +149,7 @@ TEST_F(ModelTest, QuadraticDataRefusedWithConesAndNullArrays) {
   const int starts[] = {0, 2};
   const int members[] = {0, 1};
   ASSERT_EQ(PMloadConeData(model_, 1, "Q", nullptr, starts, members), 0);
-  EXPECT_EQ(load_terms(model_, {{-1, 0, 0, 1.0}}), PMERR_ALREADY_LOADED);
+  EXPECT_EQ(LoadQcTerms(model_, {{-1, 0, 0, 1.0}}), PMERR_ALREADY_LOADED);
   const int row = 0;
   EXPECT_EQ(PMloadQCData(model_, 1, &row, nullptr, &row, nullptr), PMERR_NULL_POINTER);
   EXPECT_EQ(PMloadQCData(nullptr, 1, &row, &row, &row, nullptr), PMERR_NULL_POINTER);
@@ -182,16 +158,16 @@ TEST_F(ModelTest, QuadraticDataRefusedWithConesAndNullArrays) {
 
 TEST_F(ModelTest, RowQueriesInAnyOrderMatchTheWholeList) {
   ASSERT_EQ(load_rows(model_, "LLLLLLLLLL", 4), 0);
-  ASSERT_EQ(load_terms(model_, {{9, 0, 1, 1.0}, {2, 3, 3, 2.0}, {-1, 1, 2, 3.0}, {2, 0, 0, 4.0}}),
+  ASSERT_EQ(LoadQcTerms(model_, {{9, 0, 1, 1.0}, {2, 3, 3, 2.0}, {-1, 1, 2, 3.0}, {2, 0, 0, 4.0}}),
             0);
-  const std::vector<Term> all = read_terms(model_);
+  const std::vector<QcTerm> all = read_terms(model_);
   for (int row : {-1, 0, 1, 2, 3, 9, 2, -1, 5, 9, 12}) {
     int count = -1;
     int first[8], second[8];
     double coefs[8];
     ASSERT_EQ(PMgetQCDatai(model_, row, &count, first, second, coefs), 0);
-    std::vector<Term> want, got;
-    for (const Term& t : all)
+    std::vector<QcTerm> want, got;
+    for (const QcTerm& t : all)
       if (t.row == row) want.push_back(t);
     for (int k = 0; k < count; ++k) got.push_back({row, first[k], second[k], coefs[k]});
     EXPECT_EQ(got, want) << "row " << row;

@@ -78,6 +78,9 @@ class Record {
     model_.host_log_function = [](ModelRecord*, const char* line, void* user) {
       static_cast<std::string*>(user)->append(line);
     };
+    // The model's log path (PMlogmod) reaches the host function through
+    // the relay, as on a model the library creates.
+    model_.log_relay = pm::internal_LOG;
     // Columns: structural entries without zeros, then the logicals.
     cols_.resize(static_cast<size_t>(N));
     flipped_.assign(static_cast<size_t>(N), 0);
@@ -382,6 +385,62 @@ inline double Record::kkt_residual(std::string* what) const {
     }
   }
   return worst;
+}
+
+// Random feasible and bounded LPs: x0 inside the bounds makes every row
+// type feasible; costs are nonnegative on columns unbounded above. With
+// free_rows, about one row in twenty is an 'N' row.
+inline Lp random_lp(std::mt19937_64& rng, int m, int n, double density, bool free_rows = true) {
+  std::uniform_real_distribution<double> u01(0.0, 1.0);
+  std::uniform_real_distribution<double> coef(-5.0, 5.0);
+  Lp lp;
+  lp.name = "random";
+  lp.sense = u01(rng) < 0.5 ? 1 : -1;
+  lp.a.assign(static_cast<size_t>(m), std::vector<double>(static_cast<size_t>(n), 0.0));
+  std::vector<double> x0(static_cast<size_t>(n));
+  for (int j = 0; j < n; ++j) {
+    const double kind = u01(rng);
+    double l = std::floor(coef(rng)), u = l + 1.0 + std::floor(10.0 * u01(rng));
+    double c = coef(rng);
+    if (kind < 0.15) {
+      u = kInf;
+      c = std::fabs(c) * lp.sense;  // minimization form nonnegative
+    } else if (kind < 0.25) {
+      l = -kInf;
+      c = -std::fabs(c) * lp.sense;
+    }
+    lp.lb.push_back(l);
+    lp.ub.push_back(u);
+    lp.cost.push_back(c);
+    const double lo = l > -kInf ? l : u - 5.0;
+    const double hi = u < kInf ? u : lo + 5.0;
+    x0[static_cast<size_t>(j)] = lo + (hi - lo) * u01(rng);
+  }
+  for (int i = 0; i < m; ++i) {
+    double act = 0.0;
+    for (int j = 0; j < n; ++j) {
+      if (u01(rng) < density) {
+        const double v = std::round(coef(rng) * 4.0) / 4.0;
+        lp.a[static_cast<size_t>(i)][static_cast<size_t>(j)] = v;
+        act += v * x0[static_cast<size_t>(j)];
+      }
+    }
+    const double kind = u01(rng);
+    if (kind < 0.4) {
+      lp.rtype.push_back('L');
+      lp.rhs.push_back(act + 3.0 * u01(rng));
+    } else if (kind < 0.8) {
+      lp.rtype.push_back('G');
+      lp.rhs.push_back(act - 3.0 * u01(rng));
+    } else if (kind < 0.95 || !free_rows) {
+      lp.rtype.push_back('E');
+      lp.rhs.push_back(act);
+    } else {
+      lp.rtype.push_back('N');
+      lp.rhs.push_back(0.0);
+    }
+  }
+  return lp;
 }
 
 }  // namespace dualtest

@@ -170,61 +170,6 @@ TEST(DualSimplex, DualPhaseThreeReachesTheSameOptima) {
   EXPECT_GT(optimal, switched);
 }
 
-// Random feasible and bounded LPs: x0 inside the bounds makes every row
-// type feasible; costs are nonnegative on columns unbounded above.
-Lp random_lp(std::mt19937_64& rng, int m, int n, double density) {
-  std::uniform_real_distribution<double> u01(0.0, 1.0);
-  std::uniform_real_distribution<double> coef(-5.0, 5.0);
-  Lp lp;
-  lp.name = "random";
-  lp.sense = u01(rng) < 0.5 ? 1 : -1;
-  lp.a.assign(static_cast<size_t>(m), std::vector<double>(static_cast<size_t>(n), 0.0));
-  std::vector<double> x0(static_cast<size_t>(n));
-  for (int j = 0; j < n; ++j) {
-    const double kind = u01(rng);
-    double l = std::floor(coef(rng)), u = l + 1.0 + std::floor(10.0 * u01(rng));
-    double c = coef(rng);
-    if (kind < 0.15) {
-      u = kInf;
-      c = std::fabs(c) * lp.sense;  // minimization form nonnegative
-    } else if (kind < 0.25) {
-      l = -kInf;
-      c = -std::fabs(c) * lp.sense;
-    }
-    lp.lb.push_back(l);
-    lp.ub.push_back(u);
-    lp.cost.push_back(c);
-    const double lo = l > -kInf ? l : u - 5.0;
-    const double hi = u < kInf ? u : lo + 5.0;
-    x0[static_cast<size_t>(j)] = lo + (hi - lo) * u01(rng);
-  }
-  for (int i = 0; i < m; ++i) {
-    double act = 0.0;
-    for (int j = 0; j < n; ++j) {
-      if (u01(rng) < density) {
-        const double v = std::round(coef(rng) * 4.0) / 4.0;
-        lp.a[static_cast<size_t>(i)][static_cast<size_t>(j)] = v;
-        act += v * x0[static_cast<size_t>(j)];
-      }
-    }
-    const double kind = u01(rng);
-    if (kind < 0.4) {
-      lp.rtype.push_back('L');
-      lp.rhs.push_back(act + 3.0 * u01(rng));
-    } else if (kind < 0.8) {
-      lp.rtype.push_back('G');
-      lp.rhs.push_back(act - 3.0 * u01(rng));
-    } else if (kind < 0.95) {
-      lp.rtype.push_back('E');
-      lp.rhs.push_back(act);
-    } else {
-      lp.rtype.push_back('N');
-      lp.rhs.push_back(0.0);
-    }
-  }
-  return lp;
-}
-
 TEST(DualSimplex, RandomLpsSatisfyKktInEveryVariant) {
   std::mt19937_64 rng(20261217);
   const struct {
@@ -236,7 +181,7 @@ TEST(DualSimplex, RandomLpsSatisfyKktInEveryVariant) {
   const int phase[] = {0, 3};
   for (const auto& s : sizes) {
     for (int rep = 0; rep < 3; ++rep) {
-      const Lp lp = random_lp(rng, s.m, s.n, s.density);
+      const Lp lp = dualtest::random_lp(rng, s.m, s.n, s.density);
       double reference = 0.0;
       bool have = false;
       for (int dp : pricing) {
@@ -272,7 +217,7 @@ TEST(DualSimplex, RandomLpsSatisfyKktInEveryVariant) {
 
 TEST(DualSimplex, RerunRepeatsTheIterationCount) {
   std::mt19937_64 rng(7);
-  const Lp lp = random_lp(rng, 50, 70, 0.12);
+  const Lp lp = dualtest::random_lp(rng, 50, 70, 0.12);
   double iters[2];
   for (double& it : iters) {
     Options opt;
@@ -288,7 +233,7 @@ TEST(DualSimplex, RerunRepeatsTheIterationCount) {
 
 TEST(DualSimplex, IterationLimitStopsTheRun) {
   std::mt19937_64 rng(11);
-  const Lp lp = random_lp(rng, 30, 40, 0.2);
+  const Lp lp = dualtest::random_lp(rng, 30, 40, 0.2);
   Options opt;
   opt.ilim = 2;
   Record rec(lp, opt);
@@ -375,7 +320,7 @@ namespace {
 // list with merges rather than from full scans.
 TEST(DualSimplex, SparseLpUsesTheCandidateList) {
   std::mt19937_64 rng(5);
-  const Lp lp = random_lp(rng, 600, 800, 0.004);
+  const Lp lp = dualtest::random_lp(rng, 600, 800, 0.004);
   for (int ph : {0, 3}) {
     Options opt;
     opt.dphase = ph;
@@ -396,7 +341,7 @@ namespace {
 TEST(DualSimplex, RandomInfeasibleLpsAreReportedInfeasible) {
   std::mt19937_64 rng(13);
   for (int rep = 0; rep < 6; ++rep) {
-    Lp lp = random_lp(rng, 20 + 10 * rep, 30, 0.2);
+    Lp lp = dualtest::random_lp(rng, 20 + 10 * rep, 30, 0.2);
     double lower_sum = 0.0;
     std::vector<double> row(lp.cost.size(), 0.0);
     for (size_t j = 0; j < lp.cost.size(); ++j) {

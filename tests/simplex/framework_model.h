@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dual_fixture.h"
@@ -21,6 +22,22 @@ namespace fwtest {
 
 using dualtest::kInf;
 using dualtest::Lp;
+
+// A dense LP from its parts: sense (1 minimize, -1 maximize), costs, rows
+// of A, row types, right-hand sides and column bounds.
+inline Lp make_lp(int sense, std::vector<double> c, std::vector<std::vector<double>> a,
+                  std::string rtype, std::vector<double> rhs, std::vector<double> lb,
+                  std::vector<double> ub) {
+  Lp lp;
+  lp.sense = sense;
+  lp.cost = std::move(c);
+  lp.a = std::move(a);
+  lp.rtype = std::move(rtype);
+  lp.rhs = std::move(rhs);
+  lp.lb = std::move(lb);
+  lp.ub = std::move(ub);
+  return lp;
+}
 
 class ModelRun {
  public:

@@ -224,4 +224,29 @@ TEST(PathHelpers, SplitsAndExpandsPaths) {
   EXPECT_EQ(pm::lowercase(nullptr), nullptr);
 }
 
+// Empty columns: no nonzero, a cost below 1e-16 and no nonlinear entry;
+// counted by lengths or, without them, by the column starts.
+TEST(PathHelpers, CountsEmptyColumns) {
+  ModelRecord model{};
+  // Columns: a nonzero; empty with cost 1e-20; empty with cost 1e-10;
+  // empty with cost 0 but one nonlinear entry; empty with cost 0.
+  int starts[] = {0, 1, 1, 1, 1, 1};
+  int lengths[] = {1, 0, 0, 0, 0};
+  double cost[] = {1.0, 1e-20, 1e-10, 0.0, 0.0};
+  int nonlinear[] = {0, 0, 0, 1, 0};
+  model.n_vars = 5;
+  model.column_starts = starts;
+  model.objective = cost;
+  EXPECT_EQ(pm::count_empty_lpcols(&model), 3) << "by the column starts";
+  model.column_lengths = lengths;
+  EXPECT_EQ(pm::count_empty_lpcols(&model), 3) << "by the lengths";
+  model.nlp_col_lengths = nonlinear;
+  EXPECT_EQ(pm::count_empty_lpcols(&model), 2);
+  model.callback_in_progress = -1;
+  EXPECT_EQ(pm::count_empty_lpcols(&model), 0) << "inside a callback that forbids queries";
+  model.callback_in_progress = 0;
+  model.n_vars = 0;
+  EXPECT_EQ(pm::count_empty_lpcols(&model), 0);
+}
+
 }  // namespace

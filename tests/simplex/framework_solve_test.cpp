@@ -17,6 +17,7 @@ namespace {
 
 using dualtest::kInf;
 using dualtest::Lp;
+using fwtest::make_lp;
 using fwtest::ModelRun;
 
 struct Case {
@@ -26,50 +27,37 @@ struct Case {
   double objective;   // known optimum (optimal cases)
 };
 
-Lp make(int sense, std::vector<double> c, std::vector<std::vector<double>> a, std::string t,
-        std::vector<double> b, std::vector<double> l, std::vector<double> u) {
-  Lp lp;
-  lp.sense = sense;
-  lp.cost = std::move(c);
-  lp.a = std::move(a);
-  lp.rtype = std::move(t);
-  lp.rhs = std::move(b);
-  lp.lb = std::move(l);
-  lp.ub = std::move(u);
-  return lp;
-}
-
 std::vector<Case> cases() {
   std::vector<Case> v;
-  v.push_back({"min_basic", make(1, {1, 1}, {{1, 1}, {1, -1}}, "GL", {2, 1}, {0, 0}, {kInf, kInf}), 2, 2.0});
+  v.push_back({"min_basic", make_lp(1, {1, 1}, {{1, 1}, {1, -1}}, "GL", {2, 1}, {0, 0}, {kInf, kInf}), 2, 2.0});
   v.push_back({"max_with_bound",
-               make(-1, {3, 2}, {{1, 1}, {1, 3}}, "LL", {4, 6}, {0, 0}, {3, kInf}), 2, 11.0});
+               make_lp(-1, {3, 2}, {{1, 1}, {1, 3}}, "LL", {4, 6}, {0, 0}, {3, kInf}), 2, 11.0});
   // 1 <= x + y <= 3 as an equality with a bounded range column w.
   v.push_back({"ranged_row",
-               make(1, {-1, -2, 0}, {{1, 1, -1}}, "E", {0}, {0, 0, 1}, {2, 2, 3}), 2, -5.0});
+               make_lp(1, {-1, -2, 0}, {{1, 1, -1}}, "E", {0}, {0, 0, 1}, {2, 2, 3}), 2, -5.0});
   // x free, y in [1, 5]: min x with x - y >= -3.
   v.push_back({"free_column",
-               make(1, {1, 0}, {{1, -1}}, "G", {-3}, {-kInf, 1}, {kInf, 5}), 2, -2.0});
-  v.push_back({"fixed_column", make(1, {1, 1}, {{1, 1}}, "G", {5}, {0, 2}, {kInf, 2}), 2, 5.0});
+               make_lp(1, {1, 0}, {{1, -1}}, "G", {-3}, {-kInf, 1}, {kInf, 5}), 2, -2.0});
+  v.push_back({"fixed_column", make_lp(1, {1, 1}, {{1, 1}}, "G", {5}, {0, 2}, {kInf, 2}), 2, 5.0});
   // x in [-inf, 4] is held flipped.
   v.push_back({"flipped_max",
-               make(-1, {1, 1}, {{1, 2}}, "L", {10}, {-kInf, 0}, {4, 3}), 2, 7.0});
+               make_lp(-1, {1, 1}, {{1, 2}}, "L", {10}, {-kInf, 0}, {4, 3}), 2, 7.0});
   v.push_back({"g_rows_max",
-               make(-1, {2, 1}, {{1, 1}, {1, 0}, {0, 1}}, "GLL", {1, 3, 2}, {0, 0}, {kInf, kInf}),
+               make_lp(-1, {2, 1}, {{1, 1}, {1, 0}, {0, 1}}, "GLL", {1, 3, 2}, {0, 0}, {kInf, kInf}),
                2, 8.0});
   v.push_back({"equality_and_g",
-               make(1, {2, 3, 1}, {{1, 1, 1}, {1, -1, 0}}, "EG", {10, 2}, {0, 0, 0},
+               make_lp(1, {2, 3, 1}, {{1, 1, 1}, {1, -1, 0}}, "EG", {10, 2}, {0, 0, 0},
                     {4, kInf, kInf}),
                2, 12.0});
   {
-    Lp lp = make(1, {1, 2, 1}, {{1, 1, 0}, {0, 1, 1}, {1, 0, 1}}, "LGE", {4, 1, 2}, {0, 0, 0},
+    Lp lp = make_lp(1, {1, 2, 1}, {{1, 1, 0}, {0, 1, 1}, {1, 0, 1}}, "LGE", {4, 1, 2}, {0, 0, 0},
                  {kInf, kInf, kInf});
     lp.objconst = 3.5;
     v.push_back({"objective_constant", lp, 2, 5.5});
   }
-  v.push_back({"infeasible", make(1, {1, 1}, {{1, 1}, {1, 1}}, "LG", {1, 3}, {0, 0}, {kInf, kInf}), 3, 0});
-  v.push_back({"unbounded_max", make(-1, {1, 1}, {{1, -1}}, "L", {1}, {0, 0}, {kInf, kInf}), 4, 1e30});
-  v.push_back({"unbounded_min", make(1, {-1, 0}, {{1, -1}}, "L", {1}, {0, 0}, {kInf, kInf}), 4, -1e30});
+  v.push_back({"infeasible", make_lp(1, {1, 1}, {{1, 1}, {1, 1}}, "LG", {1, 3}, {0, 0}, {kInf, kInf}), 3, 0});
+  v.push_back({"unbounded_max", make_lp(-1, {1, 1}, {{1, -1}}, "L", {1}, {0, 0}, {kInf, kInf}), 4, 1e30});
+  v.push_back({"unbounded_min", make_lp(1, {-1, 0}, {{1, -1}}, "L", {1}, {0, 0}, {kInf, kInf}), 4, -1e30});
   return v;
 }
 
@@ -304,14 +292,14 @@ namespace {
 // the trigger "largest over smallest below 2^-52" holds for an empty matrix
 // only; the meant condition is the badly scaled matrix.)
 TEST(SplexSolve, BadlyScaledInfeasibleLpIsResolvedUnscaled) {
-  Lp well = make(1, {1, 1}, {{1, 1}, {1, 1}}, "LG", {1, 3}, {0, 0}, {kInf, kInf});
+  Lp well = make_lp(1, {1, 1}, {{1, 1}, {1, 1}}, "LG", {1, 3}, {0, 0}, {kInf, kInf});
   ModelRun ok(well);
   ASSERT_EQ(ok.solve(2), 0);
   EXPECT_EQ(ok.sol()->model_status, 3);
   if (ok.glp()->scale == 0) GTEST_SKIP() << "the build has no scaler";
   EXPECT_NE(ok.glp()->scale, 0) << "a well scaled LP is not re-solved";
 
-  Lp bad = make(1, {1, 1}, {{1e10, 1e-7}, {1e10, 1e-7}}, "LG", {1, 3}, {0, 0}, {kInf, kInf});
+  Lp bad = make_lp(1, {1, 1}, {{1e10, 1e-7}, {1e10, 1e-7}}, "LG", {1, 3}, {0, 0}, {kInf, kInf});
   ModelRun run(bad);
   ASSERT_EQ(run.solve(2), 0);
   EXPECT_EQ(run.sol()->model_status, 3);

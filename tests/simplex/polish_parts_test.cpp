@@ -1,5 +1,5 @@
 // Services of basis polishing: the integrality test of basic variables, the
-// primal values of a basis and the zero-reduced-cost list.
+// primal values of a basis, the zero-reduced-cost list and the forced pivot.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +7,9 @@
 
 #include "dual_fixture.h"
 #include "mip/bandb_pam.h"
+#include "simplex/exit_states.h"
 #include "simplex/lp_prep.h"
+#include "simplex/primal_internal.h"
 
 namespace {
 
@@ -173,9 +175,62 @@ TEST(BasisValues, ZeroReducedCostList) {
   EXPECT_EQ(count, 1);  // the fixed and the empty column are not listed
   EXPECT_EQ(vflag[0], 0);
   EXPECT_EQ(g.nreject, 0);
+  EXPECT_TRUE(g.djlist.empty());  // no list exists: only the count
   g.npinf = 3;  // phase 1: the tolerance grows by bigM
+  g.djlist_on = 1;
   pm::pmi_calc_djnul(&g, cbas.data(), rdc.data(), &count, 1e-7);
   EXPECT_EQ(count, 2);
+  EXPECT_EQ(std::vector<int>(g.djlist.begin(), g.djlist.end()), (std::vector<int>{1, 2}));
+}
+
+// min x1 + x2 over x1 - x2 <= 1, 2 x1 - x2 <= 6, x >= 0: optimal at 0 with
+// both slacks basic. Forcing x1 in, the ratio test stops at row 0 (ratio 1
+// against 3); x2 meets no blocking row. The new basic values are checked by
+// a dense solve of the new basis.
+TEST(ForcedPivot, RatioTestPivotAndFailures) {
+  dualtest::Lp lp;
+  lp.cost = {1, 1};
+  lp.a = {{1, -1}, {2, -1}};
+  lp.rtype = "LL";
+  lp.rhs = {1, 6};
+  lp.lb = {0, 0};
+  lp.ub = {kInf, kInf};
+  struct PrimalRecord : dualtest::Record {
+    explicit PrimalRecord(const dualtest::Lp& l) : Record(l, dualtest::Options{}) {}
+    ~PrimalRecord() { pm::pmi_primal_free(&glp); }
+  } rec(lp);
+  GLP& g = rec.glp;
+  ASSERT_EQ(pm::psimplex(&g), 0);
+  ASSERT_EQ(g.xstat, XSTAT_OPT);
+  const int n = g.n, m = g.m, N = n + m;
+  ASSERT_GE(g.cbas[n], 0);
+  ASSERT_GE(g.cbas[n + 1], 0);
+
+  // Indices out of range and a basic variable.
+  EXPECT_EQ(pm::pmi_spx_ppivotin(&g, -1), 2049);
+  EXPECT_EQ(pm::pmi_spx_ppivotin(&g, N), 2049);
+  EXPECT_EQ(pm::pmi_spx_ppivotin(&g, n), 2043);
+  // No blocking row: the basis stays as it was.
+  const std::vector<int> before(g.cbas, g.cbas + N);
+  EXPECT_EQ(pm::pmi_spx_ppivotin(&g, 1), 2019);
+  EXPECT_EQ(std::vector<int>(g.cbas, g.cbas + N), before);
+  EXPECT_EQ(g.xstat, XSTAT_OPT);
+
+  ASSERT_EQ(pm::pmi_spx_ppivotin(&g, 0), 0);
+  EXPECT_EQ(g.xstat, XSTAT_CONT);
+  EXPECT_GE(g.cbas[0], 0);
+  EXPECT_EQ(g.cbas[n], -1);  // slack of row 0 leaves at its lower bound
+  EXPECT_GE(g.cbas[n + 1], 0);
+  EXPECT_EQ(g.rbas[g.cbas[0]], 0);
+  // Basic values of the new basis (x2 nonbasic at 0): B z = b.
+  std::vector<double> B(static_cast<size_t>(m * m), 0.0), z;
+  for (int p = 0; p < m; ++p) {
+    const spcol& c = g.col[g.rbas[p]];
+    for (int k = 0; k < c.len; ++k) B[static_cast<size_t>(c.ind[k] * m + p)] = c.val[k];
+  }
+  ASSERT_TRUE(dualtest::dense_solve(B, {1, 6}, m, &z));
+  EXPECT_NEAR(z[static_cast<size_t>(g.cbas[0])], 1.0, 1e-12);      // x1 = 1
+  EXPECT_NEAR(z[static_cast<size_t>(g.cbas[n + 1])], 4.0, 1e-12);  // slack 6 - 2
 }
 
 }  // namespace

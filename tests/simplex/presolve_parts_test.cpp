@@ -174,6 +174,15 @@ TEST(LpPresolve, HandBuiltReductionsKeepTheOptimum) {
             {kInf, kInf, kInf, kInf, 4})},
   };
   for (const Case& c : cases) check_same_optimum(c.lp, c.name);
+  // Without substitution and dual reductions the pass loop ends right after
+  // the row removals: the column of the redundant second row is then empty
+  // and must still come back at its best bound (5, not 0 outside [1, 5]).
+  prepprm no_subst;
+  no_subst.prepsubst = 0;
+  no_subst.prepdual = 0;
+  check_same_optimum(make({{1, 1, 0}, {0, 0, 1}}, "LL", {4, 100}, {-1, -2, -1}, {0, 0, 1},
+                          {10, 3, 5}),
+                     "column emptied by the last row removal", no_subst);
 }
 
 // Random feasible, bounded LPs around a known point: every mix of row

@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/alloc.h"
 #include "model/model.h"
 #include "model/results.h"
 #include "pemlo.h"
+#include "simplex/lp_prep.h"
+#include "simplex/splex_alloc.h"
 #include "simplex/splex_entry.h"
+#include "simplex/splex_start.h"
 #include "simplex/splex_pam.h"
 
 namespace {
@@ -47,11 +51,7 @@ class Env {
   pPMenv env_ = nullptr;
 };
 
-Result solve(pPMenv env, const LpData& lp, int method, int prepmode, int scale, bool geometric) {
-  Result r;
-  int rc = 0;
-  pPMmodel model = PMcreateModel(env, &rc);
-  if (!model) return r;
+int load(pPMmodel model, const LpData& lp) {
   std::vector<int> beg, len, rows;
   std::vector<double> val;
   for (int j = 0; j < lp.n; ++j) {
@@ -64,10 +64,17 @@ Result solve(pPMenv env, const LpData& lp, int method, int prepmode, int scale, 
     len.push_back(static_cast<int>(val.size()) - beg.back());
   }
   beg.push_back(static_cast<int>(val.size()));
-  rc = PMloadLPData(model, lp.m, lp.n, lp.sense, 0.0, lp.c.data(), lp.b.data(), lp.types.c_str(),
-                    static_cast<int>(val.size()), beg.data(), len.data(), val.data(), rows.data(),
-                    lp.l.data(), lp.u.data());
-  if (rc == 0) {
+  return PMloadLPData(model, lp.m, lp.n, lp.sense, 0.0, lp.c.data(), lp.b.data(), lp.types.c_str(),
+                      static_cast<int>(val.size()), beg.data(), len.data(), val.data(), rows.data(),
+                      lp.l.data(), lp.u.data());
+}
+
+Result solve(pPMenv env, const LpData& lp, int method, int prepmode, int scale, bool geometric) {
+  Result r;
+  int rc = 0;
+  pPMmodel model = PMcreateModel(env, &rc);
+  if (!model) return r;
+  if (load(model, lp) == 0) {
     PMsetModelIntParameter(model, PM_IPARAM_LP_SCALE, scale);
     int xmode = 0;
     PMgetModelIntParameter(model, PM_IPARAM_LP_XMODE, &xmode);
@@ -133,22 +140,15 @@ std::vector<int> kinds(const std::vector<int>& stat) {
   return k;
 }
 
-// `dual_magnitudes`: compare |y| only (used where the two runs end in
-// different methods, whose dual signs the solve framework does not yet
-// report alike).
-void expect_same(const Result& got, const Result& ref, const std::string& label,
-                 bool dual_magnitudes = false) {
+void expect_same(const Result& got, const Result& ref, const std::string& label) {
   SCOPED_TRACE(label);
   EXPECT_EQ(got.rc, 0);
   EXPECT_EQ(got.status, ref.status);
   EXPECT_NEAR(got.obj, ref.obj, 1e-7 * (1.0 + std::fabs(ref.obj)));
   for (size_t j = 0; j < ref.x.size(); ++j)
     EXPECT_NEAR(got.x[j], ref.x[j], 1e-6 * (1.0 + std::fabs(ref.x[j]))) << "x" << j;
-  for (size_t i = 0; i < ref.y.size(); ++i) {
-    const double g = dual_magnitudes ? std::fabs(got.y[i]) : got.y[i];
-    const double e = dual_magnitudes ? std::fabs(ref.y[i]) : ref.y[i];
-    EXPECT_NEAR(g, e, 1e-6 * (1.0 + std::fabs(e))) << "y" << i;
-  }
+  for (size_t i = 0; i < ref.y.size(); ++i)
+    EXPECT_NEAR(got.y[i], ref.y[i], 1e-6 * (1.0 + std::fabs(ref.y[i]))) << "y" << i;
   EXPECT_EQ(kinds(got.cstat), kinds(ref.cstat));
   EXPECT_EQ(kinds(got.rstat), kinds(ref.rstat));
 }
@@ -162,8 +162,9 @@ TEST(PresolveSolve, PresolveOnAndOffAgree) {
     if (ref.rc != 0 || ref.status != PM_STATUS_BASIC_OPTIMAL)
       GTEST_SKIP() << "the simplex entry does not solve this LP yet (rc " << ref.rc << ")";
     const Result pre = solve(env.get(), lp, method, 2, 1, false);
-    // The presolved solve always ends with the primal simplex.
-    expect_same(pre, ref, "method " + std::to_string(method), method == 2);
+    // The presolved solve always ends with the primal simplex; the duals
+    // keep their signs whichever method ran last.
+    expect_same(pre, ref, "method " + std::to_string(method));
     // Reduced sizes as the information items report them.
     EXPECT_GT(pre.rdcons, 0);
     EXPECT_LT(pre.rdcons, lp.m);
@@ -171,6 +172,35 @@ TEST(PresolveSolve, PresolveOnAndOffAgree) {
     EXPECT_LT(pre.rdvars, lp.n);
     EXPECT_GT(pre.rdnonz, 0);
   }
+}
+
+// The presolve asked for through the level bit 0x2000 holds for that solve
+// only: the level comes back unchanged and a later solve without the bit
+// does not presolve.
+TEST(PresolveSolve, LevelBitAsksForOneSolveOnly) {
+  Env env;
+  ASSERT_NE(env.get(), nullptr);
+  int rc = 0;
+  pPMmodel model = PMcreateModel(env.get(), &rc);
+  ASSERT_NE(model, nullptr);
+  const LpData lp = reducible_lp(1.0);
+  ASSERT_EQ(load(model, lp), 0);
+  ASSERT_EQ(PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, 254 | 8192), 0);
+  int status = 0;
+  ASSERT_EQ(PMoptimize(model, 2, &status), 0);
+  EXPECT_EQ(status, PM_STATUS_BASIC_OPTIMAL);
+  int level = 0, rdcons = -1;
+  PMgetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, &level);
+  EXPECT_EQ(level, 254 | 8192);
+  PMgetInfo(model, PM_IINFO_NUM_RDCONS, &rdcons);
+  EXPECT_LT(rdcons, lp.m);
+  EXPECT_EQ(model->splex_pam->prepmode, 0);
+  PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, 254);
+  PMsetModelIntParameter(model, PM_IPARAM_SOLVER_RESTART, 1);
+  ASSERT_EQ(PMoptimize(model, 2, &status), 0);
+  EXPECT_EQ(status, PM_STATUS_BASIC_OPTIMAL);
+  EXPECT_EQ(model->splex_pam->prepmode, 0);
+  PMdeleteModel(&model);
 }
 
 TEST(PresolveSolve, ScalingLevelsAgreeInModelUnits) {
@@ -214,6 +244,89 @@ TEST(PresolveSolve, InfeasibilityFoundByPresolve) {
   EXPECT_EQ(pre.rc, 0);
   // The full solve after the presolve's finding reports the LP's own status.
   EXPECT_EQ(pre.status, ref.status);
+}
+
+// The start handed from the reduced solve to the full LP is in model units:
+// min -x1 - 5 x2 over 1e-3 (x1 + x2) <= 4e-3, 1e3 (x1 + 3 x2) <= 6e3 and a
+// redundant row x1 + x2 + x3 <= 100, with x1 >= 0, x2 <= 0.5 (an upper bound
+// only) and x3 fixed at 2. Optimum by hand: x = (3.5, 0.5, 2), x2 at its
+// upper bound, slack of the second row 6e3 - 5e3 = 1e3. The rows' spread
+// makes the scaling factors differ from 1.
+TEST(PresolveSolve, MappedStartIsInModelUnits) {
+  Env env;
+  ASSERT_NE(env.get(), nullptr);
+  LpData lp;
+  lp.m = 3;
+  lp.n = 3;
+  lp.sense = 1;
+  lp.c = {-1, -5, 0};
+  lp.a = {{1e-3, 1e-3, 0}, {1e3, 3e3, 0}, {1, 1, 1}};
+  lp.types = "LLL";
+  lp.b = {4e-3, 6e3, 100};
+  lp.l = {0, -kInf, 2};
+  lp.u = {kInf, 0.5, 2};
+  for (int method : {1, 2}) {
+    SCOPED_TRACE("method " + std::to_string(method));
+    int rc = 0;
+    pPMmodel model = PMcreateModel(env.get(), &rc);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(load(model, lp), 0);
+    model->splex_pam->prepmode = 2;
+    int* status = nullptr;
+    double* values = nullptr;
+    int done = -1, reduced_state = -1;
+    ASSERT_EQ(pm::prepOptimize(model, method, &status, &values, &done, &reduced_state, nullptr), 0);
+    EXPECT_EQ(done, 0);
+    ASSERT_NE(values, nullptr);
+    ASSERT_NE(status, nullptr);
+    EXPECT_NEAR(values[0], 3.5, 1e-9);
+    EXPECT_NEAR(values[1], 0.5, 1e-9);
+    EXPECT_NEAR(values[2], 2.0, 1e-9);
+    EXPECT_NEAR(values[lp.n + 1], 1e3, 1e-6);  // logical of the second row
+    EXPECT_GE(status[0], 0);
+    EXPECT_EQ(status[1], -2);
+    EXPECT_EQ(status[2], -1);  // fixed by the presolve
+    EXPECT_GE(status[lp.n + 2], 0);  // the redundant row's logical is basic
+    pm::pm_free(&status);
+    pm::pm_free(&values);
+    PMdeleteModel(&model);
+  }
+}
+
+// The cleanup solve starts from the mapped point, where a column may sit
+// inside its bounds (superbasic). min x1 + x2 over x1 - x2 <= 5, x >= 0,
+// started with the slack basic, x1 = 2 and x2 = 0: moving x1 down towards
+// its lower bound meets no row, which is no ray; the optimum is x = 0.
+TEST(PresolveSolve, CleanupMovesASuperbasicToItsBound) {
+  Env env;
+  ASSERT_NE(env.get(), nullptr);
+  int rc = 0;
+  pPMmodel model = PMcreateModel(env.get(), &rc);
+  ASSERT_NE(model, nullptr);
+  const double c[] = {1, 1}, b[] = {5}, l[] = {0, 0}, u[] = {kInf, kInf}, a[] = {1, -1};
+  const int beg[] = {0, 1, 2}, ind[] = {0, 0};
+  ASSERT_EQ(PMloadLPData(model, 1, 2, 1, 0.0, c, b, "L", 2, beg, nullptr, a, ind, l, u), 0);
+  ASSERT_EQ(pm::PMallocateSolution(model), 0);
+  int err = 0;
+  GLP* glp = pm::lpini(model, 1, 1, 2, model->objective, model->column_starts,
+                       model->column_lengths, model->row_indices, 0.0, model->values, model->rhs,
+                       model->lower_bounds, model->upper_bounds, model->row_senses, &err);
+  ASSERT_NE(glp, nullptr);
+  model->glp = glp;
+  int status[] = {-1, -1, 0};
+  double values[] = {2, 0, 3};
+  ASSERT_EQ(pm::PMI_spx_loadbas(glp, status, values), 0);
+  ASSERT_EQ(glp->nsuperbas, 1);
+  glp->dual = 0;
+  EXPECT_EQ(pm::pmi_spx_solve(glp, model, -1), 0);
+  EXPECT_EQ(model->sol->model_status, PM_STATUS_BASIC_OPTIMAL);
+  double x[2] = {-1, -1}, obj = -1;
+  PMgetPrimalSolution(model, x);
+  PMgetObjective(model, &obj);
+  EXPECT_NEAR(x[0], 0.0, 1e-12);
+  EXPECT_NEAR(x[1], 0.0, 1e-12);
+  EXPECT_NEAR(obj, 0.0, 1e-12);
+  PMdeleteModel(&model);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "dual_fixture.h"
 #include "lu/lu_interface.h"
+#include "one_row_record.h"
 #include "simplex/primal_internal.h"
 
 namespace {
@@ -18,41 +19,10 @@ constexpr double kInf = 1e30;
 
 // Columns with one entry each (column j has coefficient 1 in row 0), duals
 // y0 = 0, so d_j = cost_j; logicals are basic.
-struct Pricing {
-  GLP glp;
-  std::vector<spcol> cols;
-  std::vector<int> ind, cbas, candlist, pclass, vflag;
-  std::vector<double> val, cost, rdc, duals;
-
-  Pricing(std::vector<double> costs, std::vector<int> status) {
-    const int n = static_cast<int>(costs.size());
-    const int m = 1;
-    const int N = n + m;
-    glp.n = n;
-    glp.m = m;
-    glp.ceps = 1e-7;
+struct Pricing : OneRowRecord {
+  Pricing(const std::vector<double>& costs, const std::vector<int>& status)
+      : OneRowRecord(costs, status) {
     glp.bigM = 1e6;
-    cost = costs;
-    cost.push_back(0.0);
-    cbas = status;
-    cbas.push_back(0);
-    ind.assign(N, 0);
-    val.assign(N, 1.0);
-    cols.resize(N);
-    for (int j = 0; j < N; ++j) cols[j] = spcol{1, &ind[j], nullptr, &val[j]};
-    rdc.assign(N, 0.0);
-    duals.assign(m, 0.0);
-    candlist.assign(N, -1);
-    pclass.assign(2 * N + 2, 0);
-    vflag.assign(N, 0);
-    glp.col = cols.data();
-    glp.cost = cost.data();
-    glp.cbas = cbas.data();
-    glp.rdc = rdc.data();
-    glp.duals = duals.data();
-    glp.candlist = candlist.data();
-    glp.pclass = pclass.data();
-    glp.vflag = vflag.data();
   }
 };
 

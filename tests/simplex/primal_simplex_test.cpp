@@ -275,55 +275,12 @@ TEST(PrimalSimplex, EveryPricingVariantReachesTheOptimum) {
 // Random feasible and bounded LPs (x0 inside the bounds makes every row
 // feasible; columns unbounded in their improving direction are avoided)
 // against the dual simplex on the same data.
-Lp random_lp(std::mt19937_64& rng, int m, int n, double density) {
-  std::uniform_real_distribution<double> u01(0.0, 1.0);
-  std::uniform_real_distribution<double> coef(-5.0, 5.0);
-  Lp lp;
-  lp.name = "random";
-  lp.sense = u01(rng) < 0.5 ? 1 : -1;
-  lp.a.assign(static_cast<size_t>(m), std::vector<double>(static_cast<size_t>(n), 0.0));
-  std::vector<double> x0(static_cast<size_t>(n));
-  for (int j = 0; j < n; ++j) {
-    const double kind = u01(rng);
-    double l = std::floor(coef(rng)), u = l + 1.0 + std::floor(10.0 * u01(rng));
-    double c = coef(rng);
-    if (kind < 0.15) {
-      u = kInf;
-      c = std::fabs(c) * lp.sense;
-    } else if (kind < 0.25) {
-      l = -kInf;
-      c = -std::fabs(c) * lp.sense;
-    }
-    lp.lb.push_back(l);
-    lp.ub.push_back(u);
-    lp.cost.push_back(c);
-    const double lo = l > -kInf ? l : u - 5.0;
-    const double hi = u < kInf ? u : lo + 5.0;
-    x0[static_cast<size_t>(j)] = lo + (hi - lo) * u01(rng);
-  }
-  for (int i = 0; i < m; ++i) {
-    double act = 0.0;
-    for (int j = 0; j < n; ++j) {
-      if (u01(rng) < density) {
-        const double v = std::round(coef(rng) * 4.0) / 4.0;
-        lp.a[static_cast<size_t>(i)][static_cast<size_t>(j)] = v;
-        act += v * x0[static_cast<size_t>(j)];
-      }
-    }
-    const double r = u01(rng);
-    const char t = r < 0.4 ? 'L' : (r < 0.8 ? 'G' : 'E');
-    lp.rtype.push_back(t);
-    lp.rhs.push_back(t == 'L' ? act + 3.0 * u01(rng) : (t == 'G' ? act - 3.0 * u01(rng) : act));
-  }
-  return lp;
-}
-
 TEST(PrimalSimplex, RandomLpsMatchTheDualSimplex) {
   std::mt19937_64 rng(20261217);
   const int count = pm_test::scaled(40);
   for (int t = 0; t < count; ++t) {
     const int m = 5 + static_cast<int>(rng() % 30), n = 5 + static_cast<int>(rng() % 40);
-    const Lp lp = random_lp(rng, m, n, 0.3);
+    const Lp lp = dualtest::random_lp(rng, m, n, 0.3, false);
     dualtest::Record dual(lp, dualtest::Options{});
     ASSERT_EQ(pm::dsimplex(&dual.glp), 0);
     if (dual.glp.xstat != XSTAT_OPT) continue;  // the box of a [-inf, u] column may make it unbounded

@@ -1,6 +1,7 @@
 // PMoptimize on every shared netlib model, read with the MPS reader: methods
-// 0, 1 and 2, with the presolve off and on, and the dual over the CLU and
-// XHLU factorizations; each objective within 1e-6 relative of reference.tsv.
+// 0, 1 and 2, with the presolve off and on, and the primal and the dual over
+// the CLU and XHLU factorizations; each objective within 1e-6 relative of
+// reference.tsv.
 // PEMLO_NETLIB_ONLY picks one model; skipped without the data.
 #include <gtest/gtest.h>
 
@@ -41,8 +42,9 @@ std::vector<NetlibCase> Cases() {
     const double reference = std::strtod(value.c_str(), nullptr);
     for (int method : {0, 1, 2})
       for (bool presolve : {false, true}) cases.push_back({name, reference, method, presolve, 4});
-    // The other factorization engines under the dual simplex.
-    for (int lu_core : {3, 7}) cases.push_back({name, reference, 2, false, lu_core});
+    // The other factorization engines under the primal and the dual simplex.
+    for (int method : {1, 2})
+      for (int lu_core : {3, 7}) cases.push_back({name, reference, method, false, lu_core});
   }
   return cases;
 }
