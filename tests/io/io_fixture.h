@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "env_model_fixture.h"
 #include "pemlo.h"
 
 namespace iotest {
@@ -114,19 +115,15 @@ inline LpData get_lp(pPMmodel model) {
   return d;
 }
 
-class IoTest : public ::testing::Test {
+class IoTest : public pm_test::EnvModelTest<> {
  protected:
   void SetUp() override {
-    int error = -1;
-    env_ = PMcreateEnvProdCodeMask(&error, nullptr, nullptr, nullptr, PM_ENVFLAG_NO_ZEFTA);
-    ASSERT_NE(env_, nullptr);
-    model_ = PMcreateModel(env_, &error);
-    ASSERT_NE(model_, nullptr);
+    pm_test::EnvModelTest<>::SetUp();
+    if (HasFatalFailure()) return;
     dir_ = make_temp_dir();
   }
   void TearDown() override {
-    if (model_) PMdeleteModel(&model_);
-    if (env_) PMdeleteEnv(&env_);
+    pm_test::EnvModelTest<>::TearDown();
     // the folder is this test's own (mkdtemp): remove it with its files
     if (dir_.rfind("/tmp/pemlo_io_", 0) == 0) std::filesystem::remove_all(dir_);
   }
@@ -149,8 +146,6 @@ class IoTest : public ::testing::Test {
     model_ = PMcreateModel(env_, &error);
     return model_;
   }
-  pPMenv env_ = nullptr;
-  pPMmodel model_ = nullptr;
   std::string dir_;
 };
 

@@ -5,27 +5,11 @@
 
 #include <vector>
 
+#include "env_model_fixture.h"
 #include "model/model.h"
 #include "pemlo.h"
 
-class ModelTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    int error = -1;
-    env_ = PMcreateEnvProdCodeMask(&error, nullptr, nullptr, nullptr, PM_ENVFLAG_NO_ZEFTA);
-    ASSERT_NE(env_, nullptr);
-    ASSERT_EQ(error, 0);
-    model_ = PMcreateModel(env_, &error);
-    ASSERT_NE(model_, nullptr);
-    ASSERT_EQ(error, 0);
-  }
-  void TearDown() override {
-    if (model_) EXPECT_EQ(PMdeleteModel(&model_), 0);
-    if (env_) PMdeleteEnv(&env_);
-  }
-  pPMenv env_ = nullptr;
-  pPMmodel model_ = nullptr;
-};
+using ModelTest = pm_test::EnvModelTest<>;
 
 // 2 rows x 3 columns:  min  x0 + 2 x1 - x2
 //   r0:  x0 + 3 x1        <= 4

@@ -387,6 +387,23 @@ inline double Record::kkt_residual(std::string* what) const {
   return worst;
 }
 
+// An LP in dense form; short rows are padded with zeros to the column count.
+inline Lp make_lp(const char* name, int sense, std::vector<double> c,
+                  std::vector<std::vector<double>> a, const char* rtype, std::vector<double> rhs,
+                  std::vector<double> lb, std::vector<double> ub) {
+  Lp lp;
+  lp.name = name;
+  lp.sense = sense;
+  for (auto& row : a) row.resize(c.size(), 0.0);
+  lp.cost = std::move(c);
+  lp.a = std::move(a);
+  lp.rtype = rtype;
+  lp.rhs = std::move(rhs);
+  lp.lb = std::move(lb);
+  lp.ub = std::move(ub);
+  return lp;
+}
+
 // Random feasible and bounded LPs: x0 inside the bounds makes every row
 // type feasible; costs are nonnegative on columns unbounded above. With
 // free_rows, about one row in twenty is an 'N' row.

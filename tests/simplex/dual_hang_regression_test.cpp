@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "env_model_fixture.h"
 #include "pemlo.h"
 
 namespace {
@@ -96,22 +97,7 @@ std::vector<Param> AllParams() {
   return out;
 }
 
-class DualHangTest : public ::testing::TestWithParam<Param> {
- protected:
-  void SetUp() override {
-    int error = -1;
-    env_ = PMcreateEnvProdCodeMask(&error, nullptr, nullptr, nullptr, PM_ENVFLAG_NO_ZEFTA);
-    ASSERT_NE(env_, nullptr);
-    model_ = PMcreateModel(env_, &error);
-    ASSERT_NE(model_, nullptr);
-  }
-  void TearDown() override {
-    if (model_) PMdeleteModel(&model_);
-    if (env_) PMdeleteEnv(&env_);
-  }
-  pPMenv env_ = nullptr;
-  pPMmodel model_ = nullptr;
-};
+using DualHangTest = pm_test::EnvModelTest<::testing::TestWithParam<Param>>;
 
 TEST_P(DualHangTest, EndsWithTheRightAnswer) {
   const HangLp& lp = *GetParam().lp;

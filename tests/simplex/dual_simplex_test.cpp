@@ -21,78 +21,63 @@ struct Case {
   double optimum;  // checked when xstat is XSTAT_OPT
 };
 
-Lp make(const char* name, int sense, std::vector<double> c, std::vector<std::vector<double>> a,
-        const char* rtype, std::vector<double> rhs, std::vector<double> lb, std::vector<double> ub) {
-  Lp lp;
-  lp.name = name;
-  lp.sense = sense;
-  for (auto& row : a) row.resize(c.size(), 0.0);
-  lp.cost = std::move(c);
-  lp.a = std::move(a);
-  lp.rtype = rtype;
-  lp.rhs = std::move(rhs);
-  lp.lb = std::move(lb);
-  lp.ub = std::move(ub);
-  return lp;
-}
-
 std::vector<Case> textbook_cases() {
   std::vector<Case> cases;
   // max 3x + 5y, x <= 4, 2y <= 12, 3x + 2y <= 18: 36 at (2, 6).
-  cases.push_back({make("max_L", -1, {3, 5}, {{1, 0}, {0, 2}, {3, 2}}, "LLL", {4, 12, 18},
+  cases.push_back({dualtest::make_lp("max_L", -1, {3, 5}, {{1, 0}, {0, 2}, {3, 2}}, "LLL", {4, 12, 18},
                         {0, 0}, {kInf, kInf}),
                    XSTAT_OPT, 36.0});
   // min 2x + 3y, x + y >= 4, x + 3y >= 6: 9 at (3, 1).
-  cases.push_back({make("min_G", 1, {2, 3}, {{1, 1}, {1, 3}}, "GG", {4, 6}, {0, 0}, {kInf, kInf}),
+  cases.push_back({dualtest::make_lp("min_G", 1, {2, 3}, {{1, 1}, {1, 3}}, "GG", {4, 6}, {0, 0}, {kInf, kInf}),
                    XSTAT_OPT, 9.0});
   // min x + 2y + 3z, x + y + z = 6, y - z >= 1, x <= 2 (box): x = 2, y = 4 → 10.
-  cases.push_back({make("min_E_box", 1, {1, 2, 3}, {{1, 1, 1}, {0, 1, -1}}, "EG", {6, 1},
+  cases.push_back({dualtest::make_lp("min_E_box", 1, {1, 2, 3}, {{1, 1, 1}, {0, 1, -1}}, "EG", {6, 1},
                         {0, 0, 0}, {2, kInf, kInf}),
                    XSTAT_OPT, 10.0});
   // max x + 2y, x + y <= 4, x <= 3 and y <= 2 as [-inf, u] columns: 6 at (2, 2).
-  cases.push_back({make("minus_inf_upper", -1, {1, 2}, {{1, 1}}, "L", {4}, {-kInf, -kInf},
+  cases.push_back({dualtest::make_lp("minus_inf_upper", -1, {1, 2}, {{1, 1}}, "L", {4}, {-kInf, -kInf},
                         {3, 2}),
                    XSTAT_OPT, 6.0});
   // A free column and a free ('N') row: min x + y, x - y >= -2 (x free),
   // x + y >= 1, free row x + 5y (ignored): optimum 1.
-  cases.push_back({make("free_col_N_row", 1, {1, 1}, {{1, -1}, {1, 1}, {1, 5}}, "GGN",
+  cases.push_back({dualtest::make_lp("free_col_N_row", 1, {1, 1}, {{1, -1}, {1, 1}, {1, 5}}, "GGN",
                         {-2, 1, 0}, {-kInf, 0}, {kInf, kInf}),
                    XSTAT_OPT, 1.0});
   // Fractional knapsack: max 10a + 13b + 7c + 8d, 4a + 6b + 5c + 3d <= 10,
   // all in [0, 1]: d, a (ratios 2.67, 2.5), then b: 3/6 → 8 + 10 + 6.5 = 24.5.
-  cases.push_back({make("knapsack_flips", -1, {10, 13, 7, 8}, {{4, 6, 5, 3}}, "L", {10},
+  cases.push_back({dualtest::make_lp("knapsack_flips", -1, {10, 13, 7, 8}, {{4, 6, 5, 3}}, "L", {10},
                         {0, 0, 0, 0}, {1, 1, 1, 1}),
                    XSTAT_OPT, 24.5});
   // Degenerate vertex: min -x - y, x <= 1, y <= 1, x + y <= 2, 2x + 2y <= 4,
   // x - y <= 0 and y - x <= 0 through (1, 1): -2.
-  cases.push_back({make("degenerate", 1, {-1, -1},
+  cases.push_back({dualtest::make_lp("degenerate", 1, {-1, -1},
                         {{1, 0}, {0, 1}, {1, 1}, {2, 2}, {1, -1}, {-1, 1}}, "LLLLLL",
                         {1, 1, 2, 4, 0, 0}, {0, 0}, {kInf, kInf}),
                    XSTAT_OPT, -2.0});
   // Empty row and empty column: min x + 0 z, x >= 2, empty row 0 <= 5.
-  cases.push_back({make("empty_row_col", 1, {1, 0}, {{1, 0}, {0, 0}}, "GL", {2, 5}, {0, 0},
+  cases.push_back({dualtest::make_lp("empty_row_col", 1, {1, 0}, {{1, 0}, {0, 0}}, "GL", {2, 5}, {0, 0},
                         {kInf, 7}),
                    XSTAT_OPT, 2.0});
   // Fixed column: min x + y, x + y >= 3, y fixed at 1: 3.
-  cases.push_back({make("fixed_col", 1, {1, 1}, {{1, 1}}, "G", {3}, {0, 1}, {kInf, 1}),
+  cases.push_back({dualtest::make_lp("fixed_col", 1, {1, 1}, {{1, 1}}, "G", {3}, {0, 1}, {kInf, 1}),
                    XSTAT_OPT, 3.0});
   // Beale's cycling example: min -3/4 a + 150 b - 1/50 c + 6 d with
   // 1/4 a - 60 b - 1/25 c + 9 d <= 0, 1/2 a - 90 b - 1/50 c + 3 d <= 0, c <= 1:
   // -1/20 at a = 1/25, c = 1.
-  cases.push_back({make("beale_cycling", 1, {-0.75, 150, -0.02, 6},
+  cases.push_back({dualtest::make_lp("beale_cycling", 1, {-0.75, 150, -0.02, 6},
                         {{0.25, -60, -0.04, 9}, {0.5, -90, -0.02, 3}, {0, 0, 1, 0}}, "LLL",
                         {0, 0, 1}, {0, 0, 0, 0}, {kInf, kInf, kInf, kInf}),
                    XSTAT_OPT, -0.05});
   // No rows: every column at its best bound, min 2x - y, x in [1, 3], y in [0, 4].
-  cases.push_back({make("no_rows", 1, {2, -1}, {}, "", {}, {1, 0}, {3, 4}), XSTAT_OPT, -2.0});
+  cases.push_back({dualtest::make_lp("no_rows", 1, {2, -1}, {}, "", {}, {1, 0}, {3, 4}), XSTAT_OPT, -2.0});
   // No columns: rows of logicals only, 0 <= 5 and 0 >= -1.
-  cases.push_back({make("no_columns", 1, {}, {{}, {}}, "LG", {5, -1}, {}, {}), XSTAT_OPT, 0.0});
+  cases.push_back({dualtest::make_lp("no_columns", 1, {}, {{}, {}}, "LG", {5, -1}, {}, {}), XSTAT_OPT, 0.0});
   // Infeasible: x + y <= 1 and x + y >= 3.
-  cases.push_back({make("infeasible", 1, {1, 1}, {{1, 1}, {1, 1}}, "LG", {1, 3}, {0, 0},
+  cases.push_back({dualtest::make_lp("infeasible", 1, {1, 1}, {{1, 1}, {1, 1}}, "LG", {1, 3}, {0, 0},
                         {kInf, kInf}),
                    XSTAT_INF, 0.0});
   // Unbounded: min -x, x - y <= 1.
-  cases.push_back({make("unbounded", 1, {-1, 0}, {{1, -1}}, "L", {1}, {0, 0}, {kInf, kInf}),
+  cases.push_back({dualtest::make_lp("unbounded", 1, {-1, 0}, {{1, -1}}, "L", {1}, {0, 0}, {kInf, kInf}),
                    XSTAT_INFORUNB, 0.0});
   return cases;
 }

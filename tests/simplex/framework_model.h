@@ -28,15 +28,8 @@ using dualtest::Lp;
 inline Lp make_lp(int sense, std::vector<double> c, std::vector<std::vector<double>> a,
                   std::string rtype, std::vector<double> rhs, std::vector<double> lb,
                   std::vector<double> ub) {
-  Lp lp;
-  lp.sense = sense;
-  lp.cost = std::move(c);
-  lp.a = std::move(a);
-  lp.rtype = std::move(rtype);
-  lp.rhs = std::move(rhs);
-  lp.lb = std::move(lb);
-  lp.ub = std::move(ub);
-  return lp;
+  return dualtest::make_lp("", sense, std::move(c), std::move(a), rtype.c_str(), std::move(rhs),
+                           std::move(lb), std::move(ub));
 }
 
 class ModelRun {

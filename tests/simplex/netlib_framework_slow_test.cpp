@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "core/param_blocks.h"
 #include "framework_model.h"
@@ -19,15 +18,11 @@ namespace {
 
 void run_all(int method) {
   const std::string dir = std::string(PEMLO_SHARED_DATA_DIR) + "/netlib";
-  std::ifstream ref(dir + "/reference.tsv");
-  if (!ref) GTEST_SKIP() << "no netlib data";
-  std::string name, value;
-  std::getline(ref, name);
+  std::vector<pm_test::NetlibEntry> models;
+  if (!pm_test::netlib_selection(dir, &models)) GTEST_SKIP() << "no netlib data";
   int solved = 0, total = 0;
   const char* only = std::getenv("PEMLO_NETLIB_ONLY");
-  while (ref >> name >> value) {
-    if (only && name != only) continue;
-    if (!only && pm_test::netlib_heavy(name)) continue;  // PEMLO_NETLIB_FULL=1 runs them
+  for (const auto& [name, value] : models) {
     dualtest::Lp lp;
     if (!dualtest::read_mps(dir + "/" + name + ".mps.gz", &lp)) continue;
     ++total;

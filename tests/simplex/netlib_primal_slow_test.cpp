@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
 #include "mps_lp.h"
 #include "simplex/primal_internal.h"
@@ -30,19 +29,14 @@ class PrimalRecord : public dualtest::Record {
 
 TEST(NetlibPrimal, ObjectivesMatchTheReference) {
   const std::string dir = std::string(PEMLO_SHARED_DATA_DIR) + "/netlib";
-  std::ifstream ref(dir + "/reference.tsv");
-  if (!ref) GTEST_SKIP() << "no netlib data";
-  std::string name, value;
-  std::getline(ref, name);
+  std::vector<pm_test::NetlibEntry> models;
+  if (!pm_test::netlib_selection(dir, &models)) GTEST_SKIP() << "no netlib data";
   int solved = 0, total = 0;
-  const char* only = std::getenv("PEMLO_NETLIB_ONLY");
   const char* skip = std::getenv("PEMLO_NETLIB_SKIP");  // comma-separated models to leave out
   int ppricing = -1, ppartial = 0;
   if (const char* v = std::getenv("PEMLO_NETLIB_PPRICING")) ppricing = std::atoi(v);
   if (const char* v = std::getenv("PEMLO_NETLIB_PPARTIAL")) ppartial = std::atoi(v);
-  while (ref >> name >> value) {
-    if (only && name != only) continue;
-    if (!only && pm_test::netlib_heavy(name)) continue;  // PEMLO_NETLIB_FULL=1 runs them
+  for (const auto& [name, value] : models) {
     if (skip && ("," + std::string(skip) + ",").find("," + name + ",") != std::string::npos) continue;
     dualtest::Lp lp;
     if (!dualtest::read_mps(dir + "/" + name + ".mps.gz", &lp)) continue;
@@ -76,15 +70,10 @@ TEST(NetlibPrimal, ObjectivesMatchTheReference) {
 // the solve framework's switch loop does) to the reference objective.
 TEST(NetlibPrimal, DualHandOverFinishes) {
   const std::string dir = std::string(PEMLO_SHARED_DATA_DIR) + "/netlib";
-  std::ifstream ref(dir + "/reference.tsv");
-  if (!ref) GTEST_SKIP() << "no netlib data";
-  std::string name, value;
-  std::getline(ref, name);
-  const char* only = std::getenv("PEMLO_NETLIB_ONLY");
+  std::vector<pm_test::NetlibEntry> models;
+  if (!pm_test::netlib_selection(dir, &models)) GTEST_SKIP() << "no netlib data";
   int handed = 0;
-  while (ref >> name >> value) {
-    if (only && name != only) continue;
-    if (!only && pm_test::netlib_heavy(name)) continue;  // PEMLO_NETLIB_FULL=1 runs them
+  for (const auto& [name, value] : models) {
     dualtest::Lp lp;
     if (!dualtest::read_mps(dir + "/" + name + ".mps.gz", &lp)) continue;
     PrimalRecord rec(lp, -1, 0);

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 
 #include "model/model.h"
 #include "model/results.h"
@@ -156,19 +155,14 @@ int status_differences(const std::vector<int>& a, const std::vector<int>& b) {
 
 TEST(PresolveNetlib, SameOptimumWithAndWithoutPresolve) {
   const std::string dir = std::string(PEMLO_SHARED_DATA_DIR) + "/netlib";
-  std::ifstream ref(dir + "/reference.tsv");
-  if (!ref) GTEST_SKIP() << "no netlib data";
+  std::vector<pm_test::NetlibEntry> models;
+  if (!pm_test::netlib_selection(dir, &models)) GTEST_SKIP() << "no netlib data";
   int rc = 0;
   pPMenv env = PMcreateEnv(&rc, nullptr);
   ASSERT_NE(env, nullptr);
-  std::string name, value;
-  std::getline(ref, name);
-  const char* only = std::getenv("PEMLO_NETLIB_ONLY");
   int total = 0, both = 0, same_basis = 0, same_duals = 0;
   double logoff = 0.0, logon = 0.0;
-  while (ref >> name >> value) {
-    if (only && name != only) continue;
-    if (!only && pm_test::netlib_heavy(name)) continue;  // PEMLO_NETLIB_FULL=1 runs them
+  for (const auto& [name, value] : models) {
     dualtest::Lp lp;
     if (!dualtest::read_mps(dir + "/" + name + ".mps.gz", &lp)) continue;
     if (lp.cols.empty()) continue;

@@ -30,21 +30,6 @@ class PrimalRecord : public dualtest::Record {
   ~PrimalRecord() { pm::pmi_primal_free(&glp); }
 };
 
-Lp make(const char* name, int sense, std::vector<double> c, std::vector<std::vector<double>> a,
-        const char* rtype, std::vector<double> rhs, std::vector<double> lb, std::vector<double> ub) {
-  Lp lp;
-  lp.name = name;
-  lp.sense = sense;
-  for (auto& row : a) row.resize(c.size(), 0.0);
-  lp.cost = std::move(c);
-  lp.a = std::move(a);
-  lp.rtype = rtype;
-  lp.rhs = std::move(rhs);
-  lp.lb = std::move(lb);
-  lp.ub = std::move(ub);
-  return lp;
-}
-
 struct Case {
   Lp lp;
   int xstat;
@@ -55,59 +40,59 @@ struct Case {
 std::vector<Case> textbook_cases() {
   std::vector<Case> cases;
   // max 3x + 5y, x <= 4, 2y <= 12, 3x + 2y <= 18: 36 at (2, 6), y = (0, 1.5, 1).
-  cases.push_back({make("max_L", -1, {3, 5}, {{1, 0}, {0, 2}, {3, 2}}, "LLL", {4, 12, 18},
+  cases.push_back({dualtest::make_lp("max_L", -1, {3, 5}, {{1, 0}, {0, 2}, {3, 2}}, "LLL", {4, 12, 18},
                         {0, 0}, {kInf, kInf}),
                    XSTAT_OPT, 36.0, true});
   // min 2x + 3y, x + y >= 4, x + 3y >= 6: 9 at (3, 1).
-  cases.push_back({make("min_G", 1, {2, 3}, {{1, 1}, {1, 3}}, "GG", {4, 6}, {0, 0}, {kInf, kInf}),
+  cases.push_back({dualtest::make_lp("min_G", 1, {2, 3}, {{1, 1}, {1, 3}}, "GG", {4, 6}, {0, 0}, {kInf, kInf}),
                    XSTAT_OPT, 9.0, true});
   // min x + 2y + 3z, x + y + z = 6, y - z >= 1, x <= 2 (box): x = 2, y = 4 -> 10.
-  cases.push_back({make("min_E_box", 1, {1, 2, 3}, {{1, 1, 1}, {0, 1, -1}}, "EG", {6, 1},
+  cases.push_back({dualtest::make_lp("min_E_box", 1, {1, 2, 3}, {{1, 1, 1}, {0, 1, -1}}, "EG", {6, 1},
                         {0, 0, 0}, {2, kInf, kInf}),
                    XSTAT_OPT, 10.0, true});
   // max x + 2y, x + y <= 4, x <= 3 and y <= 2 as [-inf, u] columns: 6 at (2, 2).
-  cases.push_back({make("minus_inf_upper", -1, {1, 2}, {{1, 1}}, "L", {4}, {-kInf, -kInf},
+  cases.push_back({dualtest::make_lp("minus_inf_upper", -1, {1, 2}, {{1, 1}}, "L", {4}, {-kInf, -kInf},
                         {3, 2}),
                    XSTAT_OPT, 6.0, true});
   // A free column and a free row: min x + y, x - y >= -2 (x free), x + y >= 1.
-  cases.push_back({make("free_col_N_row", 1, {1, 1}, {{1, -1}, {1, 1}, {1, 5}}, "GGN",
+  cases.push_back({dualtest::make_lp("free_col_N_row", 1, {1, 1}, {{1, -1}, {1, 1}, {1, 5}}, "GGN",
                         {-2, 1, 0}, {-kInf, 0}, {kInf, kInf}),
                    XSTAT_OPT, 1.0, false});
   // Fractional knapsack: 24.5 with b at 1/2.
-  cases.push_back({make("knapsack_flips", -1, {10, 13, 7, 8}, {{4, 6, 5, 3}}, "L", {10},
+  cases.push_back({dualtest::make_lp("knapsack_flips", -1, {10, 13, 7, 8}, {{4, 6, 5, 3}}, "L", {10},
                         {0, 0, 0, 0}, {1, 1, 1, 1}),
                    XSTAT_OPT, 24.5, true});
   // Degenerate vertex (1, 1) met by six rows: -2.
-  cases.push_back({make("degenerate", 1, {-1, -1},
+  cases.push_back({dualtest::make_lp("degenerate", 1, {-1, -1},
                         {{1, 0}, {0, 1}, {1, 1}, {2, 2}, {1, -1}, {-1, 1}}, "LLLLLL",
                         {1, 1, 2, 4, 0, 0}, {0, 0}, {kInf, kInf}),
                    XSTAT_OPT, -2.0, false});
   // Empty row and empty column.
-  cases.push_back({make("empty_row_col", 1, {1, 0}, {{1, 0}, {0, 0}}, "GL", {2, 5}, {0, 0},
+  cases.push_back({dualtest::make_lp("empty_row_col", 1, {1, 0}, {{1, 0}, {0, 0}}, "GL", {2, 5}, {0, 0},
                         {kInf, 7}),
                    XSTAT_OPT, 2.0, true});
   // Fixed column: min x + y, x + y >= 3, y fixed at 1: 3.
-  cases.push_back({make("fixed_col", 1, {1, 1}, {{1, 1}}, "G", {3}, {0, 1}, {kInf, 1}),
+  cases.push_back({dualtest::make_lp("fixed_col", 1, {1, 1}, {{1, 1}}, "G", {3}, {0, 1}, {kInf, 1}),
                    XSTAT_OPT, 3.0, true});
   // Beale's cycling example: -1/20 at a = 1/25, c = 1.
-  cases.push_back({make("beale_cycling", 1, {-0.75, 150, -0.02, 6},
+  cases.push_back({dualtest::make_lp("beale_cycling", 1, {-0.75, 150, -0.02, 6},
                         {{0.25, -60, -0.04, 9}, {0.5, -90, -0.02, 3}, {0, 0, 1, 0}}, "LLL",
                         {0, 0, 1}, {0, 0, 0, 0}, {kInf, kInf, kInf, kInf}),
                    XSTAT_OPT, -0.05, false});
   // Equality rows with singleton columns (crash material): min x + 2y + z,
   // x + y = 4 (y singleton), x - z = 1 (z singleton), x <= 3: x = 3 -> 3 + 2 + 2 = 7.
-  cases.push_back({make("equality_singletons", 1, {1, 2, 1}, {{1, 1, 0}, {1, 0, -1}}, "EE",
+  cases.push_back({dualtest::make_lp("equality_singletons", 1, {1, 2, 1}, {{1, 1, 0}, {1, 0, -1}}, "EE",
                         {4, 1}, {0, 0, 0}, {3, kInf, kInf}),
                    XSTAT_OPT, 7.0, true});
   // No rows and no columns.
-  cases.push_back({make("no_rows", 1, {2, -1}, {}, "", {}, {1, 0}, {3, 4}), XSTAT_OPT, -2.0, true});
-  cases.push_back({make("no_columns", 1, {}, {{}, {}}, "LG", {5, -1}, {}, {}), XSTAT_OPT, 0.0, true});
+  cases.push_back({dualtest::make_lp("no_rows", 1, {2, -1}, {}, "", {}, {1, 0}, {3, 4}), XSTAT_OPT, -2.0, true});
+  cases.push_back({dualtest::make_lp("no_columns", 1, {}, {{}, {}}, "LG", {5, -1}, {}, {}), XSTAT_OPT, 0.0, true});
   // Infeasible: x + y <= 1 and x + y >= 3.
-  cases.push_back({make("infeasible", 1, {1, 1}, {{1, 1}, {1, 1}}, "LG", {1, 3}, {0, 0},
+  cases.push_back({dualtest::make_lp("infeasible", 1, {1, 1}, {{1, 1}, {1, 1}}, "LG", {1, 3}, {0, 0},
                         {kInf, kInf}),
                    XSTAT_INF, 0.0, false});
   // Unbounded: min -x, x - y <= 1.
-  cases.push_back({make("unbounded", 1, {-1, 0}, {{1, -1}}, "L", {1}, {0, 0}, {kInf, kInf}),
+  cases.push_back({dualtest::make_lp("unbounded", 1, {-1, 0}, {{1, -1}}, "L", {1}, {0, 0}, {kInf, kInf}),
                    XSTAT_UNB, 0.0, false});
   return cases;
 }
@@ -323,7 +308,7 @@ TEST(PrimalSimplex, PhaseOneModeRestoresTheCosts) {
   EXPECT_EQ(std::vector<double>(rec.glp.cost, rec.glp.cost + rec.glp.n + rec.glp.m), costs);
   EXPECT_EQ(rec.glp.bigM, 1e6);
 
-  Lp lp = make("infeasible_costly", 1, {1000, 1}, {{1, 1}, {1, 1}}, "LG", {1, 3}, {0, 0}, {kInf, kInf});
+  Lp lp = dualtest::make_lp("infeasible_costly", 1, {1000, 1}, {{1, 1}, {1, 1}}, "LG", {1, 3}, {0, 0}, {kInf, kInf});
   PrimalRecord inf(lp);
   inf.glp.iusol = 1;
   inf.glp.bigM = 1e5;
@@ -347,27 +332,27 @@ struct CrashRun {
 TEST(PrimalCrash, FlipsSingletonsAndTriangularColumns) {
   // Boxed column with a negative cost and no nonzeros goes to its upper bound.
   {
-    CrashRun run(make("empty_boxed", 1, {-1, 1}, {{0, 1}}, "L", {4}, {0, 0}, {2, kInf}));
+    CrashRun run(dualtest::make_lp("empty_boxed", 1, {-1, 1}, {{0, 1}}, "L", {4}, {0, 0}, {2, kInf}));
     EXPECT_EQ(run.rec.glp.cbas[0], -2);
     EXPECT_NE(run.rec.log().find("*an xray may exist*"), std::string::npos) << run.rec.log();
   }
   // x + y = 2 with singletons x (coefficient -1: would be -2) and y (2):
   // the second one becomes basic.
   {
-    CrashRun run(make("two_singletons", 1, {1, 1}, {{-1, 1}}, "E", {2}, {0, 0}, {kInf, kInf}));
+    CrashRun run(dualtest::make_lp("two_singletons", 1, {1, 1}, {{-1, 1}}, "E", {2}, {0, 0}, {kInf, kInf}));
     EXPECT_EQ(run.rec.glp.cbas[1], 0);
     EXPECT_LT(run.rec.glp.cbas[0], 0);
     EXPECT_EQ(run.rec.glp.cbas[2], -4);
   }
   // The only singleton would take a negative value: the second pass takes it.
   {
-    CrashRun run(make("negative_singleton", 1, {1}, {{1}}, "E", {-3}, {0}, {kInf}));
+    CrashRun run(dualtest::make_lp("negative_singleton", 1, {1}, {{1}}, "E", {-3}, {0}, {kInf}));
     EXPECT_EQ(run.rec.glp.cbas[0], 0);
     EXPECT_EQ(run.rec.glp.rbas[0], 0);
   }
   // A free singleton becomes basic and its position is marked free.
   {
-    Lp lp = make("free_singleton", 1, {1, 0}, {{1, 1}}, "E", {5}, {-kInf, 0}, {kInf, kInf});
+    Lp lp = dualtest::make_lp("free_singleton", 1, {1, 0}, {{1, 1}}, "E", {5}, {-kInf, 0}, {kInf, kInf});
     lp.cols = {{{0, 1.0}}, {{0, 1.0}}};
     CrashRun run(lp);
     EXPECT_EQ(run.rec.glp.cbas[0], 0);
@@ -376,7 +361,7 @@ TEST(PrimalCrash, FlipsSingletonsAndTriangularColumns) {
   // Triangular crash over two equality rows (min x + y + z, x + 2y + z = 4,
   // 3x + y + z = 5, all in [0, 5]): the crashed basis is a proper basis.
   {
-    Lp lp = make("triangular", 1, {1, 1, 1}, {{1, 2, 1}, {3, 1, 1}, {0, 0, 1}}, "EEL",
+    Lp lp = dualtest::make_lp("triangular", 1, {1, 1, 1}, {{1, 2, 1}, {3, 1, 1}, {0, 0, 1}}, "EEL",
                  {4, 5, 9}, {0, 0, 0}, {5, 5, 5});
     CrashRun run(lp);
     int structural_basics = 0;

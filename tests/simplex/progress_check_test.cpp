@@ -8,6 +8,7 @@
 #include "mip/bandb_pam.h"
 #include "model/model.h"
 #include "model/results.h"
+#include "env_model_fixture.h"
 #include "pemlo.h"
 #include "simplex/splex_pam.h"
 #include "simplex/timelapsed.h"
@@ -58,21 +59,14 @@ int offer_solution(pPMmodel, void* data, double* buffer, double threshold) {
   return host->sol_answer;
 }
 
-class ProgressCheck : public ::testing::Test {
+class ProgressCheck : public pm_test::EnvModelTest<> {
  protected:
   void SetUp() override {
-    int error = -1;
-    env_ = PMcreateEnvProdCodeMask(&error, nullptr, nullptr, nullptr, PM_ENVFLAG_NO_ZEFTA);
-    ASSERT_NE(env_, nullptr);
-    model_ = PMcreateModel(env_, &error);
-    ASSERT_NE(model_, nullptr);
+    pm_test::EnvModelTest<>::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_NE(model_->splex_pam, nullptr);
     start_ = pm::lt_get_cputime();
     pm::pmi_clear_ctrlc();
-  }
-  void TearDown() override {
-    if (model_) PMdeleteModel(&model_);
-    if (env_) PMdeleteEnv(&env_);
   }
   // min 2 x0 + 3 x1 + 1, x0 integer, x1 continuous; one row x0 + x1 >= 1.
   void load_mip() {
@@ -92,8 +86,6 @@ class ProgressCheck : public ::testing::Test {
     return pm::timelapsed(model_, start_, location, force, limit);
   }
 
-  pPMenv env_ = nullptr;
-  pPMmodel model_ = nullptr;
   pm::lt_time start_{};
   Host host_;
 };

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "model/model.h"
+#include "env_model_fixture.h"
 #include "pemlo.h"
 #include "simplex/splex_pam.h"
 #include "simplex/timelapsed.h"
@@ -49,14 +50,11 @@ class HostSigint {
   struct sigaction saved_ {};
 };
 
-class CtrlC : public ::testing::Test {
+class CtrlC : public pm_test::EnvModelTest<> {
  protected:
   void SetUp() override {
-    int error = -1;
-    env_ = PMcreateEnvProdCodeMask(&error, nullptr, nullptr, nullptr, PM_ENVFLAG_NO_ZEFTA);
-    ASSERT_NE(env_, nullptr);
-    model_ = PMcreateModel(env_, &error);
-    ASSERT_NE(model_, nullptr);
+    pm_test::EnvModelTest<>::SetUp();
+    if (HasFatalFailure()) return;
     model_->splex_pam->callbackfreq = -1.0;
     pm::PMresetctrlc();
     g_host_plain = 0;
@@ -64,14 +62,11 @@ class CtrlC : public ::testing::Test {
   }
   void TearDown() override {
     ASSERT_EQ(pm::pmi_ctrlc_holders(), 0);
-    if (model_) PMdeleteModel(&model_);
-    if (env_) PMdeleteEnv(&env_);
+    pm_test::EnvModelTest<>::TearDown();
     pm::PMresetctrlc();
   }
   int check() { return pm::timelapsed(model_, pm::lt_get_cputime(), 1, 0, -1.0); }
 
-  pPMenv env_ = nullptr;
-  pPMmodel model_ = nullptr;
 };
 
 TEST_F(CtrlC, RaiseSetsFlagChainsToPlainHostHandlerAndRestoresIt) {

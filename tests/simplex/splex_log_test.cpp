@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "env_model_fixture.h"
 #include "pemlo.h"
 #include "simplex/exit_states.h"
 #include "simplex/glp.h"
@@ -27,14 +28,11 @@ const char kDualBit1Header[] =
     "\n   #Fct    #Iter    Swaps  #Pinf  #Dinf           TRUE-OBJ       ||Ax-b||       ||yA-c|| "
     "pcolal  Per            BHash";
 
-class SplexLog : public ::testing::Test {
+class SplexLog : public pm_test::EnvModelTest<> {
  protected:
   void SetUp() override {
-    int error = -1;
-    env_ = PMcreateEnvProdCodeMask(&error, nullptr, nullptr, nullptr, PM_ENVFLAG_NO_ZEFTA);
-    ASSERT_NE(env_, nullptr);
-    model_ = PMcreateModel(env_, &error);
-    ASSERT_NE(model_, nullptr);
+    pm_test::EnvModelTest<>::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(PMsetModelLogfunc(model_, capture, &lines_), 0);
     glp_ = std::make_unique<GLP>();
     GLP& g = *glp_;
@@ -60,8 +58,7 @@ class SplexLog : public ::testing::Test {
   }
   void TearDown() override {
     glp_.reset();
-    if (model_) PMdeleteModel(&model_);
-    if (env_) PMdeleteEnv(&env_);
+    pm_test::EnvModelTest<>::TearDown();
   }
   std::string joined() const {
     std::string all;
@@ -69,8 +66,6 @@ class SplexLog : public ::testing::Test {
     return all;
   }
 
-  pPMenv env_ = nullptr;
-  pPMmodel model_ = nullptr;
   std::unique_ptr<GLP> glp_;
   std::vector<std::string> lines_;
 };

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "env_model_fixture.h"
 #include "pemlo.h"
 #include "netlib_models.h"
 
@@ -58,22 +59,7 @@ std::string CaseName(const testing::TestParamInfo<NetlibCase>& info) {
          (info.param.lu_core != 4 ? "_lu" + std::to_string(info.param.lu_core) : "");
 }
 
-class NetlibOptimize : public testing::TestWithParam<NetlibCase> {
- protected:
-  void SetUp() override {
-    int error = -1;
-    env_ = PMcreateEnvProdCodeMask(&error, nullptr, nullptr, nullptr, PM_ENVFLAG_NO_ZEFTA);
-    ASSERT_NE(env_, nullptr);
-    model_ = PMcreateModel(env_, &error);
-    ASSERT_NE(model_, nullptr);
-  }
-  void TearDown() override {
-    if (model_) PMdeleteModel(&model_);
-    if (env_) PMdeleteEnv(&env_);
-  }
-  pPMenv env_ = nullptr;
-  pPMmodel model_ = nullptr;
-};
+using NetlibOptimize = pm_test::EnvModelTest<testing::TestWithParam<NetlibCase>>;
 
 TEST_P(NetlibOptimize, ObjectiveMatchesTheReference) {
   const NetlibCase& c = GetParam();

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace pm_test {
 
@@ -19,6 +21,28 @@ inline bool netlib_heavy(const std::string& model) {
   for (const char* name : heavy)
     if (model == name) return !netlib_full_run();
   return false;
+}
+
+// A model of reference.tsv and its reference objective as written there.
+struct NetlibEntry {
+  std::string name, value;
+};
+
+// The models a netlib test runs, in the order of reference.tsv in `dir`:
+// only PEMLO_NETLIB_ONLY when set, else all but the heavy ones. False when
+// the data is absent.
+inline bool netlib_selection(const std::string& dir, std::vector<NetlibEntry>* out) {
+  std::ifstream ref(dir + "/reference.tsv");
+  if (!ref) return false;
+  std::string header;
+  std::getline(ref, header);
+  const char* only = std::getenv("PEMLO_NETLIB_ONLY");
+  NetlibEntry e;
+  while (ref >> e.name >> e.value) {
+    if (only ? e.name != only : netlib_heavy(e.name)) continue;
+    out->push_back(e);
+  }
+  return true;
 }
 
 }  // namespace pm_test
