@@ -97,6 +97,24 @@ int single_word_pops(int c) {
   return -1;
 }
 
+long long counted_pops(int c, long long n, long long second) {
+  switch (c) {
+    case EP_LOGSUMAEXP:
+      return 2 * n;
+    case EP_POLYNOMIAL:
+      return n + 2;
+    case EP_QUADPROD:
+      return n * (n + 1);
+    case EP_SUMIF:
+    case EP_VLOOKUP:
+      return 2 * n + 1;
+    case EP_SUMPROD:
+      return n * second;
+    default:
+      return n;
+  }
+}
+
 int operator_argument(int c) {
   if (c == 0 || c == EP_USRCOD) return -2;
   if (c == EP_PI || c == EP_FALSE || c == EP_TRUE) return -3;

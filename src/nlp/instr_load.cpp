@@ -237,17 +237,7 @@ int CheckNonlinearRow(const int* code, int begin, int end, int variable_count,
         if (pops < 0) {
           const long long n = w(1);
           if (n < 0) return kSyntax;
-          switch (c) {
-            case EP_LOGSUMAEXP:
-              pops = 2 * n;
-              break;
-            case EP_POLYNOMIAL:
-              pops = n + 2;
-              break;
-            default:
-              pops = n;
-              break;
-          }
+          pops = counted_pops(c, n, 0);
         }
         if (!pop(pops, &m)) return kSyntax;
         degrees.push_back(m == kConstant ? kConstant : kNonlinear);

@@ -313,27 +313,7 @@ RowParse parse_row(const std::vector<int>& code, int begin, int end,
         int pops = single_word_pops(c), pushes = 1;
         if (pops < 0) {
           const int n = words > 1 ? w(1) : 0;
-          switch (c) {
-            case EP_LOGSUMAEXP:
-              pops = 2 * n;
-              break;
-            case EP_POLYNOMIAL:
-              pops = n + 2;
-              break;
-            case EP_QUADPROD:
-              pops = n * (n + 1);
-              break;
-            case EP_SUMIF:
-            case EP_VLOOKUP:
-              pops = 2 * n + 1;
-              break;
-            case EP_SUMPROD:
-              pops = n * w(2);
-              break;
-            default:
-              pops = n;
-              break;
-          }
+          pops = static_cast<int>(counted_pops(c, n, c == EP_SUMPROD ? w(2) : 0));
         }
         auto o = pop(pops);
         bool constant = true;

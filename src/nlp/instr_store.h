@@ -304,6 +304,9 @@ int argument_count(const int* code, int position, int limit);
 int operator_argument(int code);
 // Fixed stack operands of a single-word operator, -1 for anything else.
 int single_word_pops(int code);
+// Stack operands of an operator that counts them in its second word `n`
+// (`second`: its third word, read by the sum of products).
+long long counted_pops(int code, long long n, long long second);
 // Value of a number operand.
 double nums_numval(const NumberVector& numbers, const SpecialConstants& specials, int operand);
 double inst_numval(const ModelRecord* model, int operand);
