@@ -5,6 +5,7 @@
 // Prints only. PEMLO_NETLIB_ONLY picks one model; PEMLO_BENCH_TIMLIM bounds
 // each of our solves (seconds, default 600); PEMLO_BENCH_PRESOLVE=1 turns the
 // low-memory LP presolve on (bit 8192 of PM_IPARAM_LP_PRELEVEL), =0 off.
+// PEMLO_BENCH_NO_CLP=1 skips the Clp runs (our own timings only).
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int presolve_switch = -1;  // PEMLO_BENCH_PRESOLVE: -1 the library's default
+bool skip_clp = false;     // PEMLO_BENCH_NO_CLP
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -160,6 +162,7 @@ int main(int argc, char** argv) {
   if (const char* v = std::getenv("PEMLO_BENCH_TIMLIM")) time_limit = std::atof(v);
   const char* only = std::getenv("PEMLO_NETLIB_ONLY");
   if (const char* v = std::getenv("PEMLO_BENCH_PRESOLVE")) presolve_switch = std::atoi(v) != 0;
+  if (const char* v = std::getenv("PEMLO_BENCH_NO_CLP")) skip_clp = std::atoi(v) != 0;
   int error = 0;
   pPMenv env = PMcreateEnvProdCodeMask(&error, nullptr, nullptr, nullptr, PM_ENVFLAG_NO_ZEFTA);
   if (!env) {
@@ -180,8 +183,8 @@ int main(int argc, char** argv) {
     if (only && name != only) continue;
     const double reference = std::strtod(value.c_str(), nullptr);
     const std::string path = dir + "/" + name + ".mps.gz";
-    const ClpRun clp_dual = run_clp(path, "-dualsimplex");
-    const ClpRun clp_primal = run_clp(path, "-primalsimplex");
+    const ClpRun clp_dual = skip_clp ? ClpRun{} : run_clp(path, "-dualsimplex");
+    const ClpRun clp_primal = skip_clp ? ClpRun{} : run_clp(path, "-primalsimplex");
     auto ok = [&](const OurRun& r) {
       return r.rc == 0 && r.status == 2 &&
              std::fabs(r.objective - reference) <= 1e-6 * std::max(1.0, std::fabs(reference));
@@ -194,7 +197,7 @@ int main(int argc, char** argv) {
       const OurRun dual = run_ours(env, path, 2, time_limit, engines[e]);
       const OurRun primal = run_ours(env, path, 1, time_limit, engines[e]);
       std::printf(
-          "%-10s %-5s %8.3f | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %8.3f | dual %s primal %s\n",
+          "%-10s %-5s %8.4f | %8.4f %8.3f %6.2f | %8.4f %8.3f %6.2f | %8.3f | dual %s primal %s\n",
           name.c_str(), lu_engine_name(engines[e]), dual.read, dual.solve, clp_dual.solve,
           ratio(dual.solve, clp_dual.solve), primal.solve, clp_primal.solve,
           ratio(primal.solve, clp_primal.solve), clp_dual.process, ok(dual) ? "ok" : "WRONG",

@@ -1962,8 +1962,13 @@ PM_API int PMaddEmptySpacesNLPAcolumns(pPMmodel pModel, int *paiExtra);
 PM_API pPMmodel PMcopyModel(pPMmodel pModel, int *pnErrorcode);
 PM_API pPMmodel PMcopyPermutedModel(pPMmodel pModel, int nStocFlag, const int *paiRowOrder,
                                     const int *paiColOrder, int *pnErrorcode, void *pSetup);
-/* A presolved copy of the model's owner; the caller owns the result. */
+/* The presolved model: the presolve a solve would run (by the model's class
+ * and presolve level), without the solve. After a positive presolve outcome
+ * the result is also the model's presolved model and the model deletes it
+ * (do not delete it yourself); otherwise the caller owns it. NULL with code
+ * 0 when the presolve made no reduced model; 2009 for presolve level 0. */
 PM_API pPMmodel PMcreatePrepModel(pPMmodel pModel, int *pnErrorcode);
+/* A presolved copy of the model's owner; the caller owns the result. */
 PM_API pPMmodel PMcopyPrepModel(pPMmodel pModel, int *pnErrorcode);
 PM_API pPMmodel PMgetMasterModel(pPMmodel pModel);
 PM_API int PMcompressModel(pPMmodel pModel);
@@ -2074,6 +2079,100 @@ PM_API int PMloadNLPDense(pPMmodel pModel, int nCons, int nVars, int nObjSense,
  * column / row. Other keys write nothing and return 0; 2009 when the data
  * are not available. */
 PM_API int PMgetNnzData(pPMmodel pModel, int nKey, int *panValues);
+
+/* ------------------------------------------------------------------------ */
+/* Pemlo text model files                                                    */
+/* ------------------------------------------------------------------------ */
+
+/* Writes the linear part of a loaded model (objective, rows, bounds,
+ * integer marks) as Pemlo text (plain file). 2010 NULL argument, 2031 model
+ * not loaded, 2009 model busy, 2002 file not created or path longer than
+ * 254 bytes, 2007 objective sense neither 1 nor -1. */
+PM_API int PMwritePEMLOFile(pPMmodel pModel, const char *pszFilename);
+/* Writes the explicit dual of a linear model as Pemlo text: nSense -1 as
+ * built, 1 with negated costs and the opposite objective sense (2007 for
+ * another value); 2009 when the model is not loaded or busy. */
+PM_API int PMwriteDualPEMLOFile(pPMmodel pModel, const char *pszFilename, int nSense);
+
+/* ------------------------------------------------------------------------ */
+/* Quarv modelling-language files                                            */
+/* ------------------------------------------------------------------------ */
+
+/* Writes a loaded model as a Quarv model (plain file): objective, rows with
+ * their quadratic parts, bounds and integer marks; a model given as
+ * instruction lists answers 2029 (not written by this build). 2010 NULL
+ * argument, 2009 model not loaded or busy, 2002 file not created or path
+ * longer than 254 bytes, 2007 objective sense neither 1 nor -1, 2004 a row
+ * sense other than 'E', 'G' or 'L' (the file keeps the rows before it). */
+PM_API int PMwriteQUARVFile(pPMmodel pModel, const char *pszFilename);
+
+/* ------------------------------------------------------------------------ */
+/* LP at the MIP incumbent; row properties and objective of instruction      */
+/* lists                                                                     */
+/* ------------------------------------------------------------------------ */
+
+/* Fixes the integer columns (and set members and semicontinuous columns) at
+ * the MIP incumbent, re-solves the rest and returns its primal values,
+ * duals, reduced costs and basis; every array may be NULL. The model's
+ * bounds, parameters and result records are as before afterwards. 2009
+ * without a MIP solution of status 1, 5 or 8; 2019 when the re-solve ends
+ * without a solution. */
+PM_API int PMgetDualMIPsolution(pPMmodel pModel, double *padPrimal, double *padDual,
+                                double *padRedcosts, int *panCstatus, int *panRstatus);
+/* The same re-solve for a model with semidefinite blocks: the SDP matrices'
+ * primal and dual values of the solution record (both arrays required). */
+PM_API int PMgetMIPSDPSolution(pPMmodel pModel, double *padSDPprimal, double *padSDPdual);
+/* Row slacks (right-hand side minus activity) at the MIP incumbent. */
+PM_API int PMgetMIPSlacks(pPMmodel pModel, double *padSlacks);
+/* Duals, reduced costs and basis of the LP at the MIP incumbent, computed on
+ * first request and kept with the MIP solution. 2010 NULL output. */
+PM_API int PMgetMIPDualSolution(pPMmodel pModel, double *padDual);
+PM_API int PMgetMIPReducedCosts(pPMmodel pModel, double *padRedCosts);
+PM_API int PMgetMIPBasis(pPMmodel pModel, int *panCstatus, int *panRstatus);
+/* The set part of an IIS: numbers of sufficient and IIS sets, set indices. */
+PM_API int PMgetIISSETs(pPMmodel pModel, int *pnSuf_sets, int *pnIIS_sets, int *paiSets);
+/* Property code (0 to 6) of row i of an instruction-list model, -1 for the
+ * objective. */
+PM_API int PMsetConstraintProperty(pPMmodel pModel, int iCon, int nProperty);
+PM_API int PMgetConstraintProperty(pPMmodel pModel, int iCon, int *pnProperty);
+/* Branching priority of a variable for the global solver, -100 to 100. */
+PM_API int PMsetGOPVariablePriority(pPMmodel pModel, int iVar, int nPriority);
+PM_API int PMgetGOPVariablePriority(pPMmodel pModel, int iVar, int *pnPriority);
+/* Replaces the objective's instruction code (nKeep != 0 keeps the former
+ * objective restorable); the zero objective; the kept objective back. */
+PM_API int PMmodifyInstructionObjective(pPMmodel pModel, int nKeep, int nCode,
+                                        const int *panCode);
+PM_API int PMzeroOutInstructionObjective(pPMmodel pModel, int nKeep);
+PM_API int PMrestoreInstructionObjective(pPMmodel pModel);
+/* Appends to a host's PMloadInstruct arrays a variable v >= 0 and the row
+ * "x_v" of type 'G' that states it; the counts grow by 1, 1 and 2. The two
+ * per-variable and per-row int arrays may be NULL. */
+PM_API int PMaddInstructDummyVariable(int *pnVars, int *pnCons, int *pnCode, int *paiConBeg,
+                                      int *panConLen, int *panCode, char *pachVarType,
+                                      char *pachConType, double *padL, double *padU,
+                                      int *panVarInt, int *panConInt);
+
+/* ------------------------------------------------------------------------ */
+/* Presolved model export                                                    */
+/* ------------------------------------------------------------------------ */
+
+/* Presolves the model as a solve would (PMcreatePrepModel) and writes the
+ * reduced model twice: as MPS (nFormat 0 free, 1 fixed) under the path with
+ * its extension replaced by ".mps", and as Pemlo text under ".rur". Returns
+ * the code of the Pemlo text export, or the presolve's error; 2010 NULL
+ * argument, 2002 a path whose new name would exceed 254 bytes (nothing
+ * written), 2009 when the presolve leaves no reduced model. The fourth
+ * argument is not used. */
+PM_API int PMwriteReducedMPSFile(pPMmodel pModel, const char *pszFilename, int nFormat,
+                                 int nReserved);
+
+/* ------------------------------------------------------------------------ */
+/* Cut pool                                                                  */
+/* ------------------------------------------------------------------------ */
+
+/* Frees the model's pool of cutting planes and compacts the model's column
+ * storage; 0 (also for a NULL model or a model without a pool). */
+PM_API int PMfreeCutpool(pPMmodel pModel);
 
 #ifdef __cplusplus
 }

@@ -2,9 +2,7 @@
 // add no checks of their own: whatever the PM function reports is returned.
 #include "core/fortran_entry.h"
 
-// The writer of the library's own text format, provided by the model file
-// formats.
-extern "C" int PMwritePEMLOFile(pPMmodel pModel, const char* pszFilename);
+#include "core/fortran_targets.h"
 
 extern "C" PM_API pPMenv pmcreateenv_(int* pnErrorcode, const char* szText) {
   return PMcreateEnv(pnErrorcode, szText);
@@ -30,13 +28,42 @@ extern "C" PM_API int pmwritempsfile_(pPMmodel* pModel, const char* pszFilename,
   return PMwriteMPSFile(*pModel, pszFilename, *nFormat);
 }
 
+extern "C" PM_API int pmreadpemlofile_(pPMmodel* pModel, const char* pszFilename) {
+  return PMreadPEMLOFile(*pModel, pszFilename);
+}
+
 extern "C" PM_API int pmwritepemlofile_(pPMmodel* pModel, const char* pszFilename) {
   return PMwritePEMLOFile(*pModel, pszFilename);
+}
+
+extern "C" PM_API int pmwritequarvfile_(pPMmodel* pModel, const char* pszFilename) {
+  return PMwriteQUARVFile(*pModel, pszFilename);
 }
 
 extern "C" PM_API int pmwritedualmpsfile_(pPMmodel* pModel, const char* pszFilename, int* nFormat,
                                           int* nSense) {
   return PMwriteDualMPSFile(*pModel, pszFilename, *nFormat, *nSense);
+}
+
+extern "C" PM_API int pmwritedualpemlofile_(pPMmodel* pModel, const char* pszFilename,
+                                            int* nObjSense) {
+  return PMwriteDualPEMLOFile(*pModel, pszFilename, *nObjSense);
+}
+
+extern "C" PM_API int pmwritesolution_(pPMmodel* pModel, const char* pszFilename) {
+  return PMwriteSolution(*pModel, pszFilename);
+}
+
+extern "C" PM_API int pmwriteiis_(pPMmodel* pModel, const char* pszFilename) {
+  return PMwriteIIS(*pModel, pszFilename);
+}
+
+extern "C" PM_API int pmwriteius_(pPMmodel* pModel, const char* pszFilename) {
+  return PMwriteIUS(*pModel, pszFilename);
+}
+
+extern "C" PM_API int pmreadmpifile_(pPMmodel* pModel, const char* pszFilename) {
+  return PMreadMPIFile(*pModel, pszFilename);
 }
 
 extern "C" PM_API int pmgeterrormessage_(pPMenv* pEnv, int* nErrorCode, char* pachMessage) {
@@ -159,6 +186,14 @@ extern "C" PM_API int pmoptimize_(pPMmodel* pModel, int* nMethod, int* pnStatus)
   return PMoptimize(*pModel, *nMethod, pnStatus);
 }
 
+extern "C" PM_API int pmsolvemip_(pPMmodel* pModel, int* pnMIPSolStatus) {
+  return PMsolveMIP(*pModel, pnMIPSolStatus);
+}
+
+extern "C" PM_API int pmsolvegop_(pPMmodel* pModel, int* pnGOPSolStatus) {
+  return PMsolveGOP(*pModel, pnGOPSolStatus);
+}
+
 extern "C" PM_API int pmgetinfo_(pPMmodel* pModel, int* nKey, void* pResult) {
   return PMgetInfo(*pModel, *nKey, pResult);
 }
@@ -185,6 +220,22 @@ extern "C" PM_API int pmgetbasis_(pPMmodel* pModel, int* panCstatus, int* panRst
 
 extern "C" PM_API int pmgetmipprimalsolution_(pPMmodel* pModel, double* padX) {
   return PMgetMIPPrimalSolution(*pModel, padX);
+}
+
+extern "C" PM_API int pmgetmipdualsolution_(pPMmodel* pModel, double* padY) {
+  return PMgetMIPDualSolution(*pModel, padY);
+}
+
+extern "C" PM_API int pmgetmipreducedcosts_(pPMmodel* pModel, double* padD) {
+  return PMgetMIPReducedCosts(*pModel, padD);
+}
+
+extern "C" PM_API int pmgetmipslacks_(pPMmodel* pModel, double* padS) {
+  return PMgetMIPSlacks(*pModel, padS);
+}
+
+extern "C" PM_API int pmgetmipbasis_(pPMmodel* pModel, int* panCstatus, int* panRstatus) {
+  return PMgetMIPBasis(*pModel, panCstatus, panRstatus);
 }
 
 extern "C" PM_API int pmgetlpdata_(pPMmodel* pModel, int* pnObjSense, double* pdObjConst,
@@ -358,6 +409,22 @@ extern "C" PM_API int pmgetboundranges_(pPMmodel* pModel, double* padDec, double
   return PMgetBoundRanges(*pModel, padDec, padInc);
 }
 
+extern "C" PM_API int pmgetbestbounds_(pPMmodel* pModel, double* padBestL, double* padBestU) {
+  return PMgetBestBounds(*pModel, padBestL, padBestU);
+}
+
+extern "C" PM_API int pmfindiis_(pPMmodel* pModel, int* nLevel) {
+  return PMfindIIS(*pModel, *nLevel);
+}
+
+extern "C" PM_API int pmfindius_(pPMmodel* pModel, int* nLevel) {
+  return PMfindIUS(*pModel, *nLevel);
+}
+
+extern "C" PM_API int pmfindblockstructure_(pPMmodel* pModel, int* nBlock, int* nType) {
+  return PMfindBlockStructure(*pModel, *nBlock, *nType);
+}
+
 extern "C" PM_API int pmgetiis_(pPMmodel* pModel, int* pnSuf_r, int* pnIIS_r, int* paiCons,
                                 int* pnSuf_c, int* pnIIS_c, int* paiVars, int* panBnds) {
   return PMgetIIS(*pModel, pnSuf_r, pnIIS_r, paiCons, pnSuf_c, pnIIS_c, paiVars, panBnds);
@@ -384,6 +451,34 @@ extern "C" PM_API int pmdoftran_(pPMmodel* pModel, int* pnInCount, int* paiInInd
                                  double* padOutValue) {
   return PMdoFTRAN(*pModel, pnInCount, paiInIndex, padInValue, pnOutCount, paiOutIndex,
                    padOutValue);
+}
+
+extern "C" PM_API int pmcalcobjfunc_(pPMmodel* pModel, double* padPrimal, double* pdObjval) {
+  return PMcalcObjFunc(*pModel, padPrimal, pdObjval);
+}
+
+extern "C" PM_API int pmcalcconfunc_(pPMmodel* pModel, int* iRow, double* padPrimal,
+                                     double* padSlacks) {
+  return PMcalcConFunc(*pModel, *iRow, padPrimal, padSlacks);
+}
+
+extern "C" PM_API int pmcalcobjgrad_(pPMmodel* pModel, double* padPrimal, int* nParList,
+                                     int* paiParList, double* padParGrad) {
+  return PMcalcObjGrad(*pModel, padPrimal, *nParList, paiParList, padParGrad);
+}
+
+extern "C" PM_API int pmcalccongrad_(pPMmodel* pModel, int* iRow, double* padPrimal,
+                                     int* nParList, int* paiParList, double* padParGrad) {
+  return PMcalcConGrad(*pModel, *iRow, padPrimal, *nParList, paiParList, padParGrad);
+}
+
+extern "C" PM_API int pmexecuteinstruct_(pPMmodel* pModel, int* nMode, int* nSet, int* iRow,
+                                         int* nLevel, int* nCodeBegin, int* nCodeEnd,
+                                         double* padX, double* padVarLower,
+                                         double* padVarUpper, double* pdValue,
+                                         double* padDeriv, double* pdLower, double* pdUpper) {
+  return PMexecuteInstruct(*pModel, *nMode, *nSet, *iRow, *nLevel, *nCodeBegin, *nCodeEnd, padX,
+                           padVarLower, padVarUpper, pdValue, padDeriv, pdLower, pdUpper);
 }
 
 extern "C" PM_API int pmsetcallback_(pPMmodel* pModel, PMcallbackFunc* pfCallback,

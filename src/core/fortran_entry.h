@@ -24,9 +24,17 @@ extern "C" PM_API int pmdeletemodel_(pPMmodel* pModel);
 extern "C" PM_API void pmgetversioninfo_(char* pachVernum, char* pachBuildDate);
 extern "C" PM_API int pmreadmpsfile_(pPMmodel* pModel, const char* pszFilename, int* nType);
 extern "C" PM_API int pmwritempsfile_(pPMmodel* pModel, const char* pszFilename, int* nFormat);
+extern "C" PM_API int pmreadpemlofile_(pPMmodel* pModel, const char* pszFilename);
 extern "C" PM_API int pmwritepemlofile_(pPMmodel* pModel, const char* pszFilename);
+extern "C" PM_API int pmwritequarvfile_(pPMmodel* pModel, const char* pszFilename);
 extern "C" PM_API int pmwritedualmpsfile_(pPMmodel* pModel, const char* pszFilename, int* nFormat,
                                           int* nSense);
+extern "C" PM_API int pmwritedualpemlofile_(pPMmodel* pModel, const char* pszFilename,
+                                            int* nObjSense);
+extern "C" PM_API int pmwritesolution_(pPMmodel* pModel, const char* pszFilename);
+extern "C" PM_API int pmwriteiis_(pPMmodel* pModel, const char* pszFilename);
+extern "C" PM_API int pmwriteius_(pPMmodel* pModel, const char* pszFilename);
+extern "C" PM_API int pmreadmpifile_(pPMmodel* pModel, const char* pszFilename);
 extern "C" PM_API int pmgeterrormessage_(pPMenv* pEnv, int* nErrorCode, char* pachMessage);
 extern "C" PM_API int pmgetfileerror_(pPMmodel* pModel, int* pnLine, char* pachMessage);
 extern "C" PM_API int pmgeterrorrowindex_(pPMmodel* pModel, int* piRow);
@@ -70,6 +78,8 @@ extern "C" PM_API int pmreadvarstartpoint_(pPMmodel* pModel, const char* pszFnam
 extern "C" PM_API int pmloadblockstructure_(pPMmodel* pModel, int* nBlock, const int* panRblock,
                                             const int* panCblock, int* nType);
 extern "C" PM_API int pmoptimize_(pPMmodel* pModel, int* nMethod, int* pnStatus);
+extern "C" PM_API int pmsolvemip_(pPMmodel* pModel, int* pnMIPSolStatus);
+extern "C" PM_API int pmsolvegop_(pPMmodel* pModel, int* pnGOPSolStatus);
 extern "C" PM_API int pmgetinfo_(pPMmodel* pModel, int* nKey, void* pResult);
 extern "C" PM_API int pmgetprimalsolution_(pPMmodel* pModel, double* padX);
 extern "C" PM_API int pmgetdualsolution_(pPMmodel* pModel, double* padY);
@@ -77,6 +87,10 @@ extern "C" PM_API int pmgetreducedcosts_(pPMmodel* pModel, double* padD);
 extern "C" PM_API int pmgetslacks_(pPMmodel* pModel, double* padS);
 extern "C" PM_API int pmgetbasis_(pPMmodel* pModel, int* panCstatus, int* panRstatus);
 extern "C" PM_API int pmgetmipprimalsolution_(pPMmodel* pModel, double* padX);
+extern "C" PM_API int pmgetmipdualsolution_(pPMmodel* pModel, double* padY);
+extern "C" PM_API int pmgetmipreducedcosts_(pPMmodel* pModel, double* padD);
+extern "C" PM_API int pmgetmipslacks_(pPMmodel* pModel, double* padS);
+extern "C" PM_API int pmgetmipbasis_(pPMmodel* pModel, int* panCstatus, int* panRstatus);
 extern "C" PM_API int pmgetlpdata_(pPMmodel* pModel, int* pnObjSense, double* pdObjConst,
                                    double* padC, double* padB, char* pachConTypes, int* paiAcols,
                                    int* pacAcols, double* padAcoef, int* paiArows, double* padL,
@@ -141,6 +155,10 @@ extern "C" PM_API int pmmodifyvariabletype_(pPMmodel* pModel, int* nVars, const 
 extern "C" PM_API int pmgetconstraintranges_(pPMmodel* pModel, double* padDec, double* padInc);
 extern "C" PM_API int pmgetobjectiveranges_(pPMmodel* pModel, double* padDec, double* padInc);
 extern "C" PM_API int pmgetboundranges_(pPMmodel* pModel, double* padDec, double* padInc);
+extern "C" PM_API int pmgetbestbounds_(pPMmodel* pModel, double* padBestL, double* padBestU);
+extern "C" PM_API int pmfindiis_(pPMmodel* pModel, int* nLevel);
+extern "C" PM_API int pmfindius_(pPMmodel* pModel, int* nLevel);
+extern "C" PM_API int pmfindblockstructure_(pPMmodel* pModel, int* nBlock, int* nType);
 extern "C" PM_API int pmgetiis_(pPMmodel* pModel, int* pnSuf_r, int* pnIIS_r, int* paiCons,
                                 int* pnSuf_c, int* pnIIS_c, int* paiVars, int* panBnds);
 extern "C" PM_API int pmgetius_(pPMmodel* pModel, int* pnSuf, int* pnIUS, int* paiVars);
@@ -152,6 +170,18 @@ extern "C" PM_API int pmdobtran_(pPMmodel* pModel, int* pnInCount, int* paiInInd
 extern "C" PM_API int pmdoftran_(pPMmodel* pModel, int* pnInCount, int* paiInIndex,
                                  double* padInValue, int* pnOutCount, int* paiOutIndex,
                                  double* padOutValue);
+extern "C" PM_API int pmcalcobjfunc_(pPMmodel* pModel, double* padPrimal, double* pdObjval);
+extern "C" PM_API int pmcalcconfunc_(pPMmodel* pModel, int* iRow, double* padPrimal,
+                                     double* padSlacks);
+extern "C" PM_API int pmcalcobjgrad_(pPMmodel* pModel, double* padPrimal, int* nParList,
+                                     int* paiParList, double* padParGrad);
+extern "C" PM_API int pmcalccongrad_(pPMmodel* pModel, int* iRow, double* padPrimal,
+                                     int* nParList, int* paiParList, double* padParGrad);
+extern "C" PM_API int pmexecuteinstruct_(pPMmodel* pModel, int* nMode, int* nSet, int* iRow,
+                                         int* nLevel, int* nCodeBegin, int* nCodeEnd,
+                                         double* padX, double* padVarLower,
+                                         double* padVarUpper, double* pdValue,
+                                         double* padDeriv, double* pdLower, double* pdUpper);
 extern "C" PM_API int pmsetcallback_(pPMmodel* pModel, PMcallbackFunc* pfCallback,
                                      void** pUserData);
 extern "C" PM_API int pmsetmipcallback_(pPMmodel* pModel, PMmipCallbackFunc* pfCallback,

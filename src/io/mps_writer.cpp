@@ -63,7 +63,10 @@ char pmi_vtype(const ModelRecord* model, int column) {
 void pmi_strcpy_newext(char* target, const char* path, const char* extension) {
   if (!target || !path || !extension) return;
   std::strcpy(target, path);
-  char* dot = std::strrchr(target, '.');
+  // Only the file name's own extension is replaced: a '.' in a folder name
+  // ("run.1/model", "../model") is part of the folder.
+  char* slash = std::strrchr(target, '/');
+  char* dot = std::strrchr(slash ? slash + 1 : target, '.');
   if (dot) {
     if (std::strchr(extension, '.'))
       std::strcpy(dot, extension);

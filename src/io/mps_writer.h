@@ -19,10 +19,11 @@ char* free_fmt(int width, char* buffer, double x);
 // column types.
 char pmi_vtype(const ModelRecord* model, int column);
 
-// Copies `path` into `target` with its extension (from the last '.') replaced
-// by `extension` ('.' kept when the extension has none; appended when the
-// path has no '.'). NULL arguments leave the target unchanged. `target` must
-// hold strlen(path) + strlen(extension) + 2 bytes.
+// Copies `path` into `target` with its extension (from the last '.' of the
+// file name, folders not counted) replaced by `extension` ('.' kept when the
+// extension has none; appended when the file name has no '.'). NULL
+// arguments leave the target unchanged. `target` must hold strlen(path) +
+// strlen(extension) + 2 bytes.
 void pmi_strcpy_newext(char* target, const char* path, const char* extension);
 
 }  // namespace pm

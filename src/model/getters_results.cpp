@@ -174,6 +174,17 @@ extern "C" PM_API int PMgetIISInts(pPMmodel pModel, int* pnSuf_xnt, int* pnIIS_x
   return pm::iis_ints(pModel, pnSuf_xnt, pnIIS_xnt, paiVars);
 }
 
+extern "C" PM_API int PMgetIISSETs(pPMmodel pModel, int* pnSuf_sets, int* pnIIS_sets,
+                                   int* paiSets) {
+  if (int rc = model_query_guard(pModel)) return rc;
+  const IISInfoRecord* r = pModel->iis_info;
+  if (!r) return PMERR_INFO_NOT_AVAILABLE;
+  if (pnSuf_sets) *pnSuf_sets = r->num_suf_sets;
+  if (pnIIS_sets) *pnIIS_sets = r->num_iis_sets;
+  pm::copy_ints(paiSets, r->sets, r->num_iis_sets);
+  return 0;
+}
+
 extern "C" PM_API int PMgetIUS(pPMmodel pModel, int* pnSuf, int* pnIUS, int* paiVars) {
   if (int rc = model_query_guard(pModel)) return rc;
   const IUSInfoRecord* r = pModel->ius_info;

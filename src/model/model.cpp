@@ -15,6 +15,7 @@
 #include "global/gop_pam.h"
 #include "iis/iis_pam.h"
 #include "mip/bandb_pam.h"
+#include "mip/cutpool.h"
 #include "model/param_fixed.h"
 #include "model/pools.h"
 #include "model/profiler.h"
@@ -174,7 +175,14 @@ ModelRecord* create_model(EnvRecord* env, int* error) {
     return nullptr;
   }
   set_record_defaults(model);
+  model->cut_pool = cp_create();
+  if (!model->cut_pool) {
+    block_free(&model);
+    *error = PMERR_OUT_OF_MEMORY;
+    return nullptr;
+  }
   if (link_model(env, model) != 0) {
+    cp_destroy(&model->cut_pool);
     block_free(&model);
     *error = PMERR_OUT_OF_MEMORY;
     return nullptr;
@@ -216,6 +224,7 @@ void clear_model_data(ModelRecord* model) {
   PMdeleteIUSInfo(&model->ius_info);
   free_solution_pools(model);
   PMfreeSolverMemory(model);
+  cp_destroy(&model->cut_pool);
   free_data_arrays(model);
   stats_mark_changed(model);
   model->n_cons = model->n_vars = 0;
@@ -262,6 +271,7 @@ int PMclearModel(ModelRecord* model) {
   model->num_pam_items = 0;
   block_free(&model->bandb_pam);
   PMfreeSolverMemory(model);
+  cp_destroy(&model->cut_pool);
   free_data_arrays(model);
   block_free(&model->iteration_tally);
   stats_destroy(&model->stats);

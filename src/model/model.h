@@ -250,8 +250,8 @@ struct ModelRecord {
   int* semicont_positions;            // per column: 0, or position + 1
   int semicont_loading;               // 1 while the loader changes bounds
   cutpool* cut_pool;
-  int cut_mark;                       // cut bookkeeping (0 at creation)
-  int cut_valid;                      // cut bookkeeping (1 at creation); matrix changes clear it
+  int cut_mark;                       // the pool's rows are in use (0 at creation)
+  int cut_valid;                      // the pool's rows are built in (1 at creation); matrix changes clear it
   int read_error_line;                // line of the last model-file syntax error
   char* read_error_text;
 

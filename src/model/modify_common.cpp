@@ -8,6 +8,7 @@
 #include "core/alloc.h"
 #include "core/api_guard.h"
 #include "iis/iis_pam.h"
+#include "mip/mip_dual.h"
 #include "model/results.h"
 #include "model/stats.h"
 #include "model/xsolver_table.h"
@@ -159,6 +160,7 @@ int resize_chars(char** array, long long count) {
 
 void post_mip_and_binary_copy(ModelRecord* model, int flags) {
   if (!model_in_mip_mode(model) && model->mipsol) {
+    mip_dual_cache_drop(model->mipsol);  // the LP at the incumbent changed with the model
     if (flags & 2) model->mipsol->MIPstatus = 12;
     if (flags & 1) PMmipdeleteSolution(&model->mipsol);
   }
@@ -296,18 +298,87 @@ int size_nonlinear_nonzeros(ModelRecord* m, int request) {
   return 0;
 }
 
+// Reallocates an optional array (left alone when absent) to `count` entries.
+template <class T>
+int shrink_optional(T** array, alloc_count count) {
+  if (!*array) return 0;
+  return grow_array(array, count) ? PMERR_OUT_OF_MEMORY : 0;
+}
+
+// The column section down to `capacity` (at least the columns in use):
+// every per-column array except the branching priorities and the two
+// initial points, which keep their size.
+int shrink_column_section(ModelRecord* m, int capacity) {
+  const alloc_count cap = capacity;
+  if (shrink_optional(&m->objective, cap) || shrink_optional(&m->column_starts, cap + 1) ||
+      shrink_optional(&m->lower_bounds, cap) || shrink_optional(&m->upper_bounds, cap) ||
+      shrink_optional(&m->column_lengths, cap) || shrink_optional(&m->column_types, cap) ||
+      shrink_optional(&m->nlp_col_starts, cap + 1) || shrink_optional(&m->nlp_col_lengths, cap) ||
+      shrink_optional(&m->nlp_obj_columns, cap) || shrink_optional(&m->nlp_col_marks, cap) ||
+      shrink_optional(&m->col_name_offsets, cap) || shrink_optional(&m->cone_marks, cap) ||
+      shrink_optional(&m->col_iis_priorities, cap) || shrink_optional(&m->qc_col_counts, cap) ||
+      shrink_optional(&m->semicont_positions, cap) || shrink_optional(&m->qc_scratch, 2 * cap))
+    return PMERR_OUT_OF_MEMORY;
+  m->col_capacity = capacity;
+  return 0;
+}
+
+// The row section down to `capacity` (at least the rows in use).
+int shrink_row_section(ModelRecord* m, int capacity) {
+  const alloc_count cap = capacity;
+  if (shrink_optional(&m->rhs, cap + 1) || shrink_optional(&m->ranges, cap + 1) ||
+      shrink_optional(&m->row_senses, cap + 1) || shrink_optional(&m->nlp_row_counts, cap + 1) ||
+      shrink_optional(&m->row_name_offsets, cap + 1) ||
+      shrink_optional(&m->row_iis_priorities, cap) ||
+      shrink_optional(&m->gradient_row_mask, cap + 1))
+    return PMERR_OUT_OF_MEMORY;
+  if (m->gradient_row_mask) m->gradient_mask_length = capacity + 1;
+  if (m->qc_row_map) {
+    if (shrink_optional(&m->qc_row_map, cap + 1)) return PMERR_OUT_OF_MEMORY;
+    m->qc_row_map_length = capacity + 1;
+  }
+  m->row_capacity = capacity;
+  return 0;
+}
+
+// Grows a section to the request, or shrinks it to max(request, in use)
+// when that is below its capacity; 0 leaves it alone.
+int size_column_section(ModelRecord* m, int request) {
+  if (request <= 0) return 0;
+  if (request > m->col_capacity || !m->objective) return grow_column_section(m, std::max(request, m->n_vars));
+  const int target = std::max(request, m->n_vars);
+  return target < m->col_capacity ? shrink_column_section(m, target) : 0;
+}
+
+int size_row_section(ModelRecord* m, int request) {
+  if (request <= 0) return 0;
+  if (request > m->row_capacity || !m->rhs) return grow_row_section(m, std::max(request, m->n_cons));
+  const int target = std::max(request, m->n_cons);
+  return target < m->row_capacity ? shrink_row_section(m, target) : 0;
+}
+
+// Nonzeros: a request above the capacity grows both arrays; one at or
+// below it makes them exactly max(request, end of the used area) (no
+// columns: nothing) plus the spare entry.
+int size_nonzero_section(ModelRecord* m, int request) {
+  if (request <= 0) return 0;
+  if (request > m->nonzero_capacity || !m->values || !m->row_indices) {
+    const int used = m->column_starts && m->n_vars > 0 ? m->column_starts[m->n_vars] : 0;
+    return grow_nonzero_section(m, std::max(request, used));
+  }
+  const int target = m->n_vars > 0 && m->column_starts ? std::max(request, m->column_starts[m->n_vars]) : 0;
+  const alloc_count entries = static_cast<alloc_count>(target) + 1;
+  if (IntRealloc(&m->row_indices, entries, PM_HERE)) return PMERR_OUT_OF_MEMORY;
+  if (DoubleRealloc(&m->values, entries, PM_HERE)) return PMERR_OUT_OF_MEMORY;
+  m->nonzero_capacity = target;
+  return 0;
+}
+
 int set_prob_alloc_sizes(ModelRecord* m, int variables, int constraints, int nonzeros,
                          int matrices, int terms, int nonlinear) {
-  if (variables > 0) {
-    if (int rc = grow_column_section(m, std::max(variables, m->n_vars))) return rc;
-  }
-  if (constraints > 0) {
-    if (int rc = grow_row_section(m, std::max(constraints, m->n_cons))) return rc;
-  }
-  if (nonzeros > 0) {
-    const int used = m->column_starts && m->n_vars > 0 ? m->column_starts[m->n_vars] : 0;
-    if (int rc = grow_nonzero_section(m, std::max(nonzeros, used))) return rc;
-  }
+  if (int rc = size_column_section(m, variables)) return rc;
+  if (int rc = size_row_section(m, constraints)) return rc;
+  if (int rc = size_nonzero_section(m, nonzeros)) return rc;
   if (matrices >= 0)
     if (int rc = size_quadratic_block(m, matrices)) return rc;
   if (terms >= 0)

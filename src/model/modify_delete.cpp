@@ -8,6 +8,7 @@
 #include "core/alloc.h"
 #include "core/api_guard.h"
 #include "global/gop_pam.h"
+#include "mip/mip_dual.h"
 #include "model/modify_common.h"
 #include "model/results.h"
 #include "model/structure.h"
@@ -192,9 +193,11 @@ int delete_constraints(ModelRecord* model, int count, const int* rows) {
     }
   }
   post_nlp_solver_memory(model);
-  if (deleted > 0 && !model_in_mip_mode(model) && model->mipsol &&
-      (model->mipsol->MIPstatus == 1 || model->mipsol->MIPstatus == 2))
-    model->mipsol->MIPstatus = 5;
+  if (deleted > 0 && !model_in_mip_mode(model) && model->mipsol) {
+    mip_dual_cache_drop(model->mipsol);  // kept per deleted row: no longer the model's rows
+    if (model->mipsol->MIPstatus == 1 || model->mipsol->MIPstatus == 2)
+      model->mipsol->MIPstatus = 5;
+  }
   post_presolve_data(model);
   post_row_copy(model);
   PMfreeRowMemory(model);

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "core/api_guard.h"
+#include "mip/cutpool.h"
 #include "model/stats.h"
 
 namespace pm {
@@ -102,6 +103,8 @@ int add_to_pool(ModelRecord* model, KKT_pool** slot, int type, const double* c, 
     if (error) return error;
     if (!pool->obj_pool) return PMERR_OUT_OF_MEMORY;
     pool->solution_callback = mip ? cbObjPoolLoadMipSol : cbObjPoolLoadSol;
+    if (!pool->obj_pool->cut_pool && !(pool->obj_pool->cut_pool = cp_create()))
+      return PMERR_OUT_OF_MEMORY;
     const std::size_t two_n = 2 * static_cast<std::size_t>(std::max(model->n_vars, 0));
     if (two_n > 0) {
       pool->obj_pool->index_buffer.assign(two_n, 0);
@@ -223,6 +226,7 @@ ObjPoolRecord* objpool_create() { return new (std::nothrow) ObjPoolRecord(); }
 
 void KKT_delete_lp_kkt(ObjPoolRecord* record) {
   const std::unique_ptr<ObjPoolRecord> owned(record);
+  if (record) cp_destroy(&record->cut_pool);
 }
 
 KKT_pool* objpool_solution_pool(ModelRecord* model) {

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "core/lintime.h"
+#include "mip/mip_dual.h"
 #include "model/objpool.h"
 #include "simplex/splex_pam.h"
 
@@ -380,6 +381,7 @@ int KKT_load_kkt2mipsol(ModelRecord* model, const KKT_pool* pool, int position) 
   const PoolSolution& stored = *pool->slots[position];
   model->mipsol->objective = stored.mip_objective;
   model->mipsol->MIPstatus = stored.mip_status;
+  mip_dual_cache_drop(model->mipsol);
   if (model->mipsol->primal)
     std::copy(stored.primal.begin(), stored.primal.end(), model->mipsol->primal);
   return 0;

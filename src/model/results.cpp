@@ -6,6 +6,8 @@
 
 #include "core/alloc.h"
 #include "core/block_alloc.h"
+#include "mip/cutpool.h"
+#include "mip/mip_dual.h"
 #include "model/model.h"
 
 namespace pm {
@@ -29,7 +31,7 @@ void copy_pair_block(double* to, int new_capacity, const double* from, int old_c
 int cut_spare(const ModelRecord* model) {
   if (!model->cut_pool) return 0;
   const int cuts = model_cut_count(model);
-  const int capacity = cuts;  // the pool reports no capacity beyond its cuts
+  const int capacity = model->cut_pool->cut_cap;
   return std::max(100, std::min(std::max(cuts, 1000), capacity - cuts));
 }
 
@@ -118,10 +120,7 @@ int alloc_sdp(int size, double** primal, double** dual) {
 }  // namespace
 
 int model_cut_count(const ModelRecord* model) {
-  // The cut pool is built with the cut loop; until a model holds one it
-  // contributes no rows.
-  (void)model;
-  return 0;
+  return model && model->cut_pool ? model->cut_pool->ncuts : 0;
 }
 
 int result_row_count(const ModelRecord* model) {
@@ -271,6 +270,7 @@ int PMmipreallocateSolution(ModelRecord* model) {
   if (!model) return PMERR_NULL_POINTER;
   if (!model->mipsol) return PMmipallocateSolution(model);
   MIPSolutionRecord* r = model->mipsol;
+  mip_dual_cache_drop(r);
   if (r->aux_last) {
     pm_free(&r->aux_int);
     pm_free(&r->aux_order);
@@ -289,6 +289,7 @@ int PMmipreallocateSolution(ModelRecord* model) {
 int PMmipdeleteSolution(MIPSolutionRecord** sol) {
   if (!sol || !*sol) return 0;
   MIPSolutionRecord* r = *sol;
+  mip_dual_cache_drop(r);
   pm_free(&r->primal);
   pm_free(&r->aux_int);
   pm_free(&r->aux_order);
@@ -399,7 +400,8 @@ int PMallocateIISInfo(ModelRecord* model) {
   const int m = model->n_cons > 0 ? model->n_cons : 0;
   const int n = model->n_vars > 0 ? model->n_vars : 0;
   if ((m && IntCalloc(&r->rows, m, PM_HERE)) || (n && IntCalloc(&r->cols, n, PM_HERE)) ||
-      (n && IntCalloc(&r->cols2, n, PM_HERE)) || (n && IntCalloc(&r->cols3, n, PM_HERE))) {
+      (n && IntCalloc(&r->cols2, n, PM_HERE)) || (n && IntCalloc(&r->cols3, n, PM_HERE)) ||
+      (model->set_count > 0 && IntCalloc(&r->sets, model->set_count, PM_HERE))) {
     PMdeleteIISInfo(&model->iis_info);
     return PMERR_OUT_OF_MEMORY;
   }

@@ -109,6 +109,12 @@ struct MIPSolutionRecord {
   int cut_counts[12];          // contra, objective, GUB cover, lift, flow cover, Gomory,
                                // GCD, clique, disaggregation, plant location, lattice,
                                // coefficient reduction
+  // LP at the incumbent (mip/mip_dual.h): absent until first requested,
+  // computed together, dropped when the incumbent changes
+  int* dual_row_basis;         // n_cons
+  int* dual_col_basis;         // n_vars
+  double* dual_values;         // n_cons
+  double* dual_reduced_costs;  // n_vars
 };
 
 struct GOPSolutionRecord {
@@ -158,6 +164,8 @@ struct IISInfoRecord {
   int count3;
   int* sets;                   // one per set, when the model has sets
   double* values;
+  int num_suf_sets;            // the set part: sufficient and IIS sets, in `sets`
+  int num_iis_sets;
 };
 
 struct IUSInfoRecord {

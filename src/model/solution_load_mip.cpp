@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/api_guard.h"
+#include "mip/mip_dual.h"
 #include "model/model.h"
 #include "model/results.h"
 
@@ -28,7 +29,10 @@ int load_mip_solution_info(ModelRecord* model, const double* primal, const int* 
   if (model->status == 13 || !r) return PMERR_INFO_NOT_AVAILABLE;
   int n = 0;
   if (int rc = PMgetInfo(model, PM_IINFO_NUM_VARS, &n)) return rc;
-  if (primal && r->primal && n > 0) std::copy(primal, primal + n, r->primal);
+  if (primal && r->primal && n > 0) {
+    std::copy(primal, primal + n, r->primal);
+    mip_dual_cache_drop(r);  // the LP at the old incumbent no longer applies
+  }
   take(r->MIPstatus, status);
   take(r->objective, objective);
   take(r->best_bound, best_bound);

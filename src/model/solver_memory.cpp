@@ -7,6 +7,7 @@
 #include "core/env.h"
 #include "core/lmat.h"
 #include "model/model.h"
+#include "model/post_stack.h"
 #include "model/results.h"
 #include "model/xsolver_table.h"
 
@@ -51,9 +52,7 @@ void PMfreePresolvMemory(ModelRecord* model) {
   if (!model) return;
   if (model->presolved_model) delete_model(&model->presolved_model);
   model->presolved_model = nullptr;
-  // The postsolve stack belongs to the presolve, which releases it with
-  // its own record; the model only drops its reference here.
-  model->postsolve_stack = nullptr;
+  free_post_stack(&model->postsolve_stack);
 }
 
 void release_quad_matrices(ModelRecord* model) {

@@ -125,9 +125,14 @@ struct StringData {
 
 // Side records owned by the passes that fill them; the store only creates,
 // copies and releases them.
+// The special-row list: rows with a property code of 3 to 6 (and the cone
+// rows), each with its code and its variables. capacity 0: not created yet
+// (created with 20 entries, doubled when full).
 struct SpecialRowList {
   int count = 0;
-  std::vector<int> rows;
+  int capacity = 0;
+  std::vector<int> rows;   // row index, -1 for the objective
+  std::vector<int> codes;  // property code of each entry
   std::vector<std::vector<int>> lists;
 };
 

@@ -96,6 +96,20 @@ int dual_calc_pivrow(GLP* glp, int* nfixed, int* rowform);
 inline int pivrow_var(const GLP* glp, int rowform, int k) {
   return rowform == 0 ? glp->pivrow->ind[k] : k;
 }
+// Calls fn(k) for the entries k of the pivot row that may be nonzero, in
+// increasing k: every listed entry (list form), the listed positions of a
+// dense row (`pivrow_nlist`), else every one of the n+m positions.
+template <typename Fn>
+inline void for_each_pivrow_entry(const GLP* glp, int rowform, Fn&& fn) {
+  const sparsv* row = glp->pivrow;
+  if (rowform == 0) {
+    for (int k = 0; k < row->nnz; ++k) fn(k);
+  } else if (glp->pivrow_nlist >= 0) {
+    for (int t = 0; t < glp->pivrow_nlist; ++t) fn(row->ind[t]);
+  } else {
+    for (int k = 0, K = glp->n + glp->m; k < K; ++k) fn(k);
+  }
+}
 int queue_dual_ratios_phase1(GLP* glp, int rowform, int nfixed);
 int queue_dual_ratios_phase2(GLP* glp, RatioEntry* ratq, int rowform, int nfixed, int* count,
                              int* fixedflag);

@@ -1,8 +1,10 @@
 // Pivot row of the dual simplex and its ratio tests: the phase-1 queue test,
 // the phase-2 queue test with its bound-flipping walk, the phase-3 long-step
 // test and the two-pass (Harris) test.
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "lu/lu_interface.h"
 #include "simplex/dual_internal.h"
@@ -14,10 +16,6 @@ namespace {
 
 double entry_value(const GLP* glp, int rowform, int k) {
   return glp->pivrow->val[k];
-}
-
-int entry_count(const GLP* glp, int rowform) {
-  return rowform == 0 ? glp->pivrow->nnz : glp->n + glp->m;
 }
 
 double queue_tol(const GLP* glp) {
@@ -32,11 +30,11 @@ bool leaving_is_fixed_structural(const GLP* glp) {
 // Fixed-logical fallback shared by the queue tests: key (|d| + t)/|alpha|.
 int push_fixed_logicals(GLP* glp, int rowform, double t, int* count, bool maxheap) {
   int pushed = 0;
-  for (int k = 0, K = entry_count(glp, rowform); k < K; ++k) {
+  for_each_pivrow_entry(glp, rowform, [&](int k) {
     const int j = pivrow_var(glp, rowform, k);
-    if (j < glp->n || glp->cbas[j] != -4) continue;
+    if (j < glp->n || glp->cbas[j] != -4) return;
     const double a = entry_value(glp, rowform, k);
-    if (!(std::fabs(a) > glp->pvteps)) continue;
+    if (!(std::fabs(a) > glp->pvteps)) return;
     const double key = (std::fabs(glp->rdc[j]) + t) / std::fabs(a);
     if (maxheap) {
       queue_put_max(glp->ratq, count, k, -key);
@@ -44,7 +42,7 @@ int push_fixed_logicals(GLP* glp, int rowform, double t, int* count, bool maxhea
       queue_put_min(glp->ratq, count, k, key);
     }
     ++pushed;
-  }
+  });
   return pushed;
 }
 
@@ -69,6 +67,62 @@ void larger_pivot(GLP* glp, int rowform, int pos) {
         pmi_spx_trace(glp, "dual ratio found new pivj=%d, pivcoe_d=%e (%e), mrat=%e (%e)",
                       glp->pivj, glp->pivcoe_d, old_pivot, glp->ratq[p].key, old_mrat);
     }
+  }
+}
+
+// Sum rho_i * (row i of [A I]) over the nonzeros of rho, over the entries of
+// nonbasic, non-fixed columns of each row (and, when the leaving variable is
+// a fixed structural, the fixed nonbasic logical of the row). List form:
+// first touches are listed in `ind` and marked in `seen`; dense form: marked
+// in the bit set `touched`.
+struct RowSum {
+  const GLP* glp;
+  bool fixedleave;
+  double* acc;
+  int* seen;
+  unsigned* touched;
+  int* ind;
+  int count = 0;
+  int nfixed = 0;
+  double rhonorm2 = 0.0;
+};
+
+template <bool kDense>
+inline void add_row_entry(RowSum& s, int j, double v) {
+  if constexpr (kDense) {
+    s.touched[j >> 5] |= 1u << (j & 31);
+  } else if (!s.seen[j]) {
+    s.seen[j] = 1;
+    s.ind[s.count++] = j;
+  }
+  s.acc[j] += v;
+}
+
+template <bool kDense>
+void accumulate_row(RowSum& s, int i, double r) {
+  const GLP* glp = s.glp;
+  s.rhonorm2 += r * r;
+  const spcol& rr = glp->rowmat[i];
+  const int* ind = rr.ind;
+  const double* val = rr.val;
+  for (int k = 0, K = glp->rownnb[i]; k < K; ++k) add_row_entry<kDense>(s, ind[k], r * val[k]);
+  if (s.fixedleave) {
+    const int slack = glp->n + i;
+    if (glp->lb[slack] == glp->ub[slack] && glp->cbas[slack] < 0) {
+      add_row_entry<kDense>(s, slack, r * glp->col[slack].val[0]);
+      s.nfixed += 1;
+    }
+  }
+}
+
+template <bool kDense>
+void accumulate_rows(RowSum& s, const sparsv* rho) {
+  if (rho->nnz >= 0) {
+    for (int k = 0; k < rho->nnz; ++k) accumulate_row<kDense>(s, rho->ind[k], rho->val[k]);
+  } else {
+    const double eps = s.glp->aijeps;
+    for (int i = 0, m = s.glp->m; i < m; ++i)
+      if (std::fabs(rho->val[i]) > eps) accumulate_row<kDense>(s, i, rho->val[i]);
   }
 }
 
@@ -99,35 +153,25 @@ int dual_calc_pivrow(GLP* glp, int* nfixed, int* rowform) {
   sparsv* row = glp->pivrow;
   double* acc = *rowform == 0 ? glp->dwork : row->val;
   int* seen = glp->iwork;
+  // Dense form: the touched positions as a bit set over the same scratch,
+  // turned into the increasing position list `pivrow_nlist` below.
+  unsigned* touched = reinterpret_cast<unsigned*>(glp->iwork);
   int count = 0;
   if (*rowform == 1) std::memset(row->val, 0, sizeof(double) * static_cast<size_t>(N));
-  auto add = [&](int j, double v) {
-    if (*rowform == 0 && !seen[j]) {
-      seen[j] = 1;
-      row->ind[count++] = j;
-    }
-    acc[j] += v;
-  };
-  auto use_row = [&](int i, double r) {
-    glp->rhonorm2 += r * r;
-    const spcol& rr = glp->rowmat[i];
-    for (int k = 0, K = glp->rownnb[i]; k < K; ++k) add(rr.ind[k], r * rr.val[k]);
-    if (fixedleave) {
-      const int s = n + i;
-      if (glp->lb[s] == glp->ub[s] && glp->cbas[s] < 0) {
-        add(s, r * glp->col[s].val[0]);
-        *nfixed += 1;
-      }
-    }
-  };
-  if (rho->nnz >= 0) {
-    for (int k = 0; k < rho->nnz; ++k) use_row(rho->ind[k], rho->val[k]);
-  } else {
-    for (int i = 0; i < m; ++i)
-      if (std::fabs(rho->val[i]) > glp->aijeps) use_row(i, rho->val[i]);
-  }
+  RowSum sum{glp, fixedleave, acc, seen, touched, row->ind};
   if (*rowform == 0) {
-    add(leave, 0.0);
+    accumulate_rows<false>(sum, rho);
+  } else {
+    accumulate_rows<true>(sum, rho);
+  }
+  count = sum.count;
+  glp->rhonorm2 = sum.rhonorm2;
+  *nfixed = sum.nfixed;
+  if (*rowform == 0) {
+    if (!seen[leave]) {
+      seen[leave] = 1;
+      row->ind[count++] = leave;
+    }
     acc[leave] = 1.0;
     int kept = 0;
     for (int k = 0; k < count; ++k) {
@@ -142,14 +186,27 @@ int dual_calc_pivrow(GLP* glp, int* nfixed, int* rowform) {
       }
     }
     row->nnz = kept;
+    glp->pivrow_nlist = -1;
   } else {
     row->val[leave] = 1.0;
+    touched[leave >> 5] |= 1u << (leave & 31);
     row->nnz = -1;
+    int listed = 0;
+    for (int w = 0, W = (N + 31) >> 5; w < W; ++w) {
+      unsigned bits = touched[w];
+      if (bits == 0) continue;
+      touched[w] = 0;
+      while (bits != 0) {
+        const int j = (w << 5) + std::countr_zero(bits);
+        if (j < N) row->ind[listed++] = j;
+        bits &= bits - 1;
+      }
+    }
+    glp->pivrow_nlist = listed;
   }
   if (glp->dphase == 3) {
     const int flip_status = glp->dirup == 0 ? -2 : -1;
-    const int K = entry_count(glp, *rowform);
-    for (int k = 0; k < K; ++k) {
+    for_each_pivrow_entry(glp, *rowform, [&](int k) {
       const int j = pivrow_var(glp, *rowform, k);
       double& a = row->val[k];
       if (glp->cbas[j] == flip_status) a = -a;
@@ -157,7 +214,7 @@ int dual_calc_pivrow(GLP* glp, int* nfixed, int* rowform) {
         if (glp->cbas[j] == -3) a = -std::fabs(a);
         if (std::fabs(a) <= glp->aijeps) a = 0.0;
       }
-    }
+    });
   }
   const int entries = *rowform == 0 ? row->nnz : N;
   glp->nzrowsum += entries;
@@ -201,13 +258,23 @@ int queue_dual_ratios_phase2(GLP* glp, RatioEntry* ratq, int rowform, int nfixed
   const double pv = glp->pvteps;
   *count = 0;
   *fixedflag = 0;
+  // The bound-flipping walk stops at the first breakpoint j whose range
+  // exceeds |delta/alpha_j|; delta only shrinks along the walk, so a
+  // breakpoint with ub_j - lb_j > |delta0/alpha_j| always stops it, and the
+  // breakpoints with a larger key are never reached: they stay out of the
+  // queue.
+  const int leave = glp->rbas[glp->pivi];
+  const double delta0 = glp->dirup == 0 ? glp->lb[leave] - glp->xb[glp->pivi]
+                                         : glp->xb[glp->pivi] - glp->ub[leave];
+  const bool bounded_walk = delta0 > glp->reps;
+  double reach = std::numeric_limits<double>::infinity();
   double amax = 0.0;
-  for (int k = 0, K = entry_count(glp, rowform); k < K; ++k) {
+  for_each_pivrow_entry(glp, rowform, [&](int k) {
     const int j = pivrow_var(glp, rowform, k);
     const int st = glp->cbas[j];
-    if (st >= 0) continue;
+    if (st >= 0) return;
     const double alpha = entry_value(glp, rowform, k);
-    if (alpha == 0.0) continue;
+    if (alpha == 0.0) return;
     const double a = glp->dirup == 1 ? alpha : -alpha;
     if (std::fabs(a) > amax) amax = std::fabs(a);
     const double d = glp->rdc[j];
@@ -216,29 +283,31 @@ int queue_dual_ratios_phase2(GLP* glp, RatioEntry* ratq, int rowform, int nfixed
       if (st == -1) {
         key = d >= -tol ? (d + t) / a : 0.0;
       } else if (st == -2) {
-        if (!(d > tol)) continue;
+        if (!(d > tol)) return;
         key = 0.0;
       } else if (st == -3) {
         key = std::fabs(d) <= tol ? (d + t) / a : 0.0;
       } else {
-        continue;
+        return;
       }
     } else if (a < -pv) {
       if (st == -1) {
-        if (!(d < -tol)) continue;
+        if (!(d < -tol)) return;
         key = 0.0;
       } else if (st == -2) {
         key = d <= tol ? (d - t) / a : 0.0;
       } else if (st == -3) {
         key = std::fabs(d) <= tol ? (d - t) / a : 0.0;
       } else {
-        continue;
+        return;
       }
     } else {
-      continue;
+      return;
     }
+    if (key > reach) return;
+    if (bounded_walk && std::fabs(delta0 / std::fabs(a)) < glp->ub[j] - glp->lb[j]) reach = key;
     queue_put_min(ratq, count, k, key);
-  }
+  });
   if (*count == 0 && amax > 1e-10 && leaving_is_fixed_structural(glp) && nfixed > 0) {
     if (push_fixed_logicals(glp, rowform, t, count, false) > 0) *fixedflag = 1;
   }
@@ -281,19 +350,19 @@ int queue_dual_ratios_phase1(GLP* glp, int rowform, int nfixed) {
   const double pv = glp->pvteps;
   int count = 0;
   double amax = 0.0;
-  for (int k = 0, K = entry_count(glp, rowform); k < K; ++k) {
+  for_each_pivrow_entry(glp, rowform, [&](int k) {
     const int j = pivrow_var(glp, rowform, k);
     const int st = glp->cbas[j];
-    if (st >= 0) continue;
+    if (st >= 0) return;
     const double alpha = entry_value(glp, rowform, k);
-    if (alpha == 0.0) continue;
+    if (alpha == 0.0) return;
     const double a = glp->dirup == 1 ? alpha : -alpha;
     if (std::fabs(a) > amax) amax = std::fabs(a);
     const double d = glp->rdc[j];
     double key;
     if (a > pv) {
       if (st == -1) {
-        if (!(d >= -tol)) continue;
+        if (!(d >= -tol)) return;
         key = (d + t) / a;
       } else if (st == -3) {
         if (d > tol) {
@@ -301,17 +370,17 @@ int queue_dual_ratios_phase1(GLP* glp, int rowform, int nfixed) {
         } else if (d >= -tol) {
           key = (d + t) / a;
         } else {
-          continue;
+          return;
         }
       } else {
-        continue;
+        return;
       }
     } else if (a < -pv) {
       if (st == -1) {
-        if (!(d < -tol)) continue;
+        if (!(d < -tol)) return;
         key = (d + t) / a;
       } else if (st == -2) {
-        if (!(d <= tol)) continue;
+        if (!(d <= tol)) return;
         key = (d - t) / a;
       } else if (st == -3) {
         if (d < -tol) {
@@ -319,16 +388,16 @@ int queue_dual_ratios_phase1(GLP* glp, int rowform, int nfixed) {
         } else if (d <= tol) {
           key = (d - t) / a;
         } else {
-          continue;
+          return;
         }
       } else {
-        continue;
+        return;
       }
     } else {
-      continue;
+      return;
     }
     queue_put_min(glp->ratq, &count, k, key);
-  }
+  });
   if (count == 0 && amax > 1e-10 && leaving_is_fixed_structural(glp) && nfixed > 0)
     push_fixed_logicals(glp, rowform, t, &count, false);
   glp->nqueue = count;
@@ -385,17 +454,17 @@ int dual_ratios_long_phase3(GLP* glp, RatioEntry* ratq, int nfixed, int rowform)
   const double tol = glp->ceps > 1e-8 ? glp->ceps : 1e-8;
   int count = 0;
   double amax = 0.0;
-  for (int k = 0, K = entry_count(glp, rowform); k < K; ++k) {
+  for_each_pivrow_entry(glp, rowform, [&](int k) {
     const int j = pivrow_var(glp, rowform, k);
     const int st = glp->cbas[j];
-    if (st >= 0) continue;
+    if (st >= 0) return;
     const double a = entry_value(glp, rowform, k);
     if (std::fabs(a) > amax) amax = std::fabs(a);
-    if (!(a < -glp->pvteps) || st == -4) continue;
+    if (!(a < -glp->pvteps) || st == -4) return;
     const double d = glp->rdc[j];
     const double key = st == -3 ? (tol - std::fabs(d)) / a : (tol + d) / a;
     queue_put_max(ratq, &count, k, key);
-  }
+  });
   // Fixed logicals enter with the sign of the other phase-3 keys.
   if (count == 0 && amax > 1e-10 && leaving_is_fixed_structural(glp) && nfixed > 0)
     push_fixed_logicals(glp, rowform, tol, &count, true);
@@ -436,10 +505,10 @@ int dual_ratios_twopass(GLP* glp, int rowform, int nfixed) {
   double bound = glp->inf;
   int collected = 0;
   int* list = glp->iwork;
-  for (int k = 0, K = entry_count(glp, rowform); k < K; ++k) {
+  for_each_pivrow_entry(glp, rowform, [&](int k) {
     const int j = pivrow_var(glp, rowform, k);
     const int st = glp->cbas[j];
-    if (st >= 0 || st == -4) continue;
+    if (st >= 0 || st == -4) return;
     const double alpha = entry_value(glp, rowform, k);
     const double a = glp->dirup == 1 ? alpha : -alpha;
     const double d = glp->rdc[j];
@@ -451,11 +520,11 @@ int dual_ratios_twopass(GLP* glp, int rowform, int nfixed) {
     } else if (st == -3 && std::fabs(a) > pv) {
       limit = a > 0 ? (d + tol) / a : (d - tol) / a;
     } else {
-      continue;
+      return;
     }
     list[collected++] = k;
     if (limit < bound) bound = limit;
-  }
+  });
   if (collected == 0) {
     dual_ratio_none(glp, glp->dphase);
     return 2;

@@ -82,13 +82,13 @@ void walk_pivrow(GLP* glp, Fn&& fn) {
       if (drop_tiny && !(std::fabs(a) > glp->aijeps)) continue;
       fn(row->ind[k], a);
     }
-  } else {
-    for (int j = 0, N = glp->n + glp->m; j < N; ++j) {
+  } else if (row->nnz < 0) {
+    for_each_pivrow_entry(glp, 1, [&](int j) {
       const double a = row->val[j];
-      if (a == 0.0) continue;
-      if (drop_tiny && !(std::fabs(a) > glp->aijeps)) continue;
+      if (a == 0.0) return;
+      if (drop_tiny && !(std::fabs(a) > glp->aijeps)) return;
       fn(j, a);
-    }
+    });
   }
 }
 

@@ -49,6 +49,7 @@ int dlpini(GLP* glp, const int* inibas) {
   glp->bestnpinf = glp->bestndinf = N;
   glp->nloop = glp->rejcount = glp->dj_pos = 0;
   glp->pivi_retry = -1;
+  glp->pivrow_nlist = -1;
   glp->expcycmax = 2;
   glp->expcyclen = 10000;
   glp->normcnt = 5000;

@@ -121,6 +121,9 @@ struct GLP {
   double* xb = nullptr;
   double* dwork2 = nullptr;
   sparsv* pivrow = nullptr;
+  // Dense dual pivot row (pivrow->nnz < 0): the number of its possibly
+  // nonzero positions listed in increasing order in pivrow->ind, or -1.
+  int pivrow_nlist = -1;
   sparsv* colvec = nullptr;
   sparsv* binvi = nullptr;
   sparsv* btrin = nullptr;

@@ -76,7 +76,13 @@ int fill_model(GLP* g, ModelRecord* model) {
     if (!t) return PMERR_INTERNAL_ERROR;
     types[static_cast<std::size_t>(i)] = t;
   }
-  int rc = PMloadLPData(model, m, n, g->sense, g->objconst, g->cost, rhs, types.data(),
+  // A maximization record without its objective row holds the costs and
+  // the constant negated (minimization form): the model gets them in its
+  // own sense.
+  const double flip = (!g->objrowkeep && g->sense < 0) ? -1.0 : 1.0;
+  std::vector<double> cost(static_cast<std::size_t>(n) + 1, 0.0);
+  for (int j = 0; j < n; ++j) cost[static_cast<std::size_t>(j)] = flip * g->cost[j];
+  int rc = PMloadLPData(model, m, n, g->sense, flip * g->objconst, cost.data(), rhs, types.data(),
                         static_cast<int>(nnz), beg.data(), nullptr, val.data(), ind.data(), g->lb,
                         g->ub);
   if (rc) return rc;

@@ -31,7 +31,8 @@ PrepWork::PrepWork(const blp& in, const prepprm& p)
   lb0 = lb;
   ub0 = ub;
   rtype.assign(in.rtype, in.rtype + m);
-  node.resize(static_cast<size_t>(nnz_in) + 10000);
+  ncap = static_cast<int>(nnz_in) + 10000;
+  node = std::make_unique_for_overwrite<PrepNode[]>(static_cast<size_t>(ncap));
   rhead.assign(m, -1);
   chead.assign(n, -1);
   rcnt.assign(m, 0);
@@ -78,14 +79,10 @@ void PrepWork::builda() {
       ctail[j] = q;
     }
   }
-  // Spare nodes form the free list.
+  // The spare nodes, in index order, are free.
   freehead = -1;
-  nfree = 0;
-  for (int q = static_cast<int>(node.size()) - 1; q >= k; --q) {
-    node[static_cast<size_t>(q)] = PrepNode{0.0, -1, -1, -1, freehead};
-    freehead = q;
-    ++nfree;
-  }
+  unused = k;
+  nfree = ncap - k;
   // 'G' rows become 'L' rows.
   for (int i = 0; i < m; ++i) {
     if (rtype[i] != kRowG) continue;
@@ -110,12 +107,27 @@ void PrepWork::write_record_entry(int j, double v) {
   recval.push_back(v);
 }
 
+int PrepWork::take_node() {
+  int q = -1;
+  if (freehead >= 0) {
+    q = freehead;
+    freehead = node[static_cast<size_t>(q)].nextc;
+  } else if (unused < ncap) {
+    q = unused++;
+  } else {
+    return -1;
+  }
+  --nfree;
+  return q;
+}
+
 void PrepWork::delete_node(int k) {
   PrepNode& nd = node[static_cast<size_t>(k)];
   if (nd.col < 0) return;
   rcnt[nd.row] -= 1;
   ccnt[nd.col] -= 1;
   nd.col = -1;
+  ++ndeleted;
 }
 
 void PrepWork::fix_column(int j, double v, int code) {
@@ -248,6 +260,7 @@ int PrepWork::bndtitan() {
       queue[static_cast<size_t>(count++)] = i;
       queued[i] = 1;
     }
+  settled = true;
   if (count < 2) return 0;
   int head = 0, tail = count % m, sweeps = 0;
   while (count > 0 && sweeps < kMaxSweeps) {
@@ -307,6 +320,7 @@ int PrepWork::bndtitan() {
       }
     }
   }
+  settled = count == 0;
   return 0;
 }
 
@@ -314,7 +328,10 @@ int PrepWork::ckbound() {
   for (int j = 0; j < n; ++j) {
     if (ccnt[j] < 0) continue;
     if (lb[j] > ub[j] + prm.feastol) return ~j;
-    if (lb[j] > ub[j] - prm.feastol) fix_column(j, 0.5 * (lb[j] + ub[j]), -2);
+    if (lb[j] > ub[j] - prm.feastol) {
+      fix_column(j, 0.5 * (lb[j] + ub[j]), -2);
+      ++nchanged;
+    }
   }
   return 0;
 }
@@ -344,6 +361,8 @@ void PrepWork::raempty() {
   // are collected while they leave their column lists, and go to the free
   // list once the row lists no longer reach them (without a sweep over the
   // whole pool, spare nodes included).
+  if (ndeleted == 0) return;
+  ndeleted = 0;
   std::vector<int> freed;
   for (int j = 0; j < n; ++j) {
     int prev = -1;
@@ -401,6 +420,7 @@ int PrepWork::run(blp* out, rinfo* info) {
   int rc = rcempty();
   if (rc != 0) return rc;
   for (int pass = 1;; ++pass) {
+    nchanged = 0;
     comprmax();
     if ((rc = bndtitan()) != 0) return rc;
     if ((rc = ckbound()) != 0) return rc;
@@ -408,12 +428,19 @@ int PrepWork::run(blp* out, rinfo* info) {
     raempty();
     if (prm.prepdual) {
       if ((rc = dprep()) != 0) return rc;
+      // The second round of the primal reductions can only find something
+      // when a column was fixed or the dual reductions changed a bound or a
+      // row, or when the bound tightening stopped at its sweep limit.
+      // (The activity figures are renewed either way: `dprep` raised the
+      // infinite counts of the bounds it found implied.)
       raempty();
       comprmax();
-      if ((rc = bndtitan()) != 0) return rc;
-      if ((rc = ckbound()) != 0) return rc;
-      if ((rc = rrempty()) != 0) return rc;
-      raempty();
+      if (nchanged != 0 || !settled) {
+        if ((rc = bndtitan()) != 0) return rc;
+        if ((rc = ckbound()) != 0) return rc;
+        if ((rc = rrempty()) != 0) return rc;
+        raempty();
+      }
     }
     if (prm.prepsubst == 0) break;
     nsubst = 0;

@@ -8,6 +8,7 @@
 //   row     -1 empty, -2 redundant or free, -3 used for a substitution
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "simplex/lp_prep.h"
@@ -55,9 +56,14 @@ class PrepWork {
   double objconst;
   std::vector<double> cost, rhs, lb, ub, lb0, ub0;
   std::vector<int> rtype;
-  std::vector<PrepNode> node;
+  // The pool: the input nonzeros, then the spare nodes. Spare nodes never
+  // used yet are not linked (or even written): they are the range from
+  // `unused` to `ncap`, taken after the free list of returned nodes.
+  std::unique_ptr<PrepNode[]> node;
+  int ncap = 0;
+  int unused = 0;
   int freehead = -1;
-  int nfree = 0;
+  int nfree = 0;  // returned nodes plus never used spare nodes
   std::vector<int> rhead, chead, rcnt, ccnt;
   std::vector<double> maxr, minr;
   std::vector<int> ninfmax, ninfmin;
@@ -65,6 +71,9 @@ class PrepWork {
   std::vector<int> recbeg, recidx;
   std::vector<double> recval;
   int nsubst = 0;
+  int nchanged = 0;        // columns fixed, bounds and row types changed in a pass
+  bool settled = false;    // the last `bndtitan` emptied its queue
+  long long ndeleted = 0;  // nodes deleted and not yet unlinked by `raempty`
 
  private:
   const blp& in_;
@@ -74,6 +83,7 @@ class PrepWork {
   int bound_type(int j) const;
   void set_bound_types();
   void delete_node(int k);
+  int take_node();
   void fix_column(int j, double v, int code);
   void write_record_entry(int j, double v);
   void begin_record();

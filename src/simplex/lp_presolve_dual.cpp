@@ -258,15 +258,21 @@ int PrepWork::dbndtitan(std::vector<double>& ylo, std::vector<double>& yhi,
   // Columns whose reduced cost has a strict sign go to their bound.
   for (int j = 0; j < n; ++j) {
     if (ccnt[j] < 0) continue;
-    if (gninfmax[j] == 0 && gmax[j] < -prm.opttol && !is_inf_lo(lb[j]))
+    if (gninfmax[j] == 0 && gmax[j] < -prm.opttol && !is_inf_lo(lb[j])) {
       ub[j] = lb[j];  // d_j > 0: at the lower bound
-    else if (gninfmin[j] == 0 && gmin[j] > prm.opttol && !is_inf_up(ub[j]))
+      ++nchanged;
+    } else if (gninfmin[j] == 0 && gmin[j] > prm.opttol && !is_inf_up(ub[j])) {
       lb[j] = ub[j];  // d_j < 0: at the upper bound
+      ++nchanged;
+    }
   }
   // Rows whose dual is strictly signed hold with equality.
   for (int i = 0; i < m; ++i) {
     if (rcnt[i] < 0 || rtype[i] == kRowN) continue;
-    if (ylo[i] > tol || yhi[i] < -tol) rtype[i] = kRowE;
+    if (rtype[i] != kRowE && (ylo[i] > tol || yhi[i] < -tol)) {
+      rtype[i] = kRowE;
+      ++nchanged;
+    }
   }
   return 0;
 }
@@ -320,10 +326,13 @@ int PrepWork::dprep() {
       all_pos = all_pos && ineq && nd.val > 0;
       all_neg = all_neg && ineq && nd.val < 0;
     }
-    if (all_pos && !is_inf_lo(lb[j]))
+    if (all_pos && !is_inf_lo(lb[j])) {
       ub[j] = lb[j];
-    else if (all_neg && !is_inf_up(ub[j]))
+      ++nchanged;
+    } else if (all_neg && !is_inf_up(ub[j])) {
       lb[j] = ub[j];
+      ++nchanged;
+    }
   }
   return 0;
 }

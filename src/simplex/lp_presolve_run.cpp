@@ -59,6 +59,61 @@ struct PrepRun {
   }
 };
 
+// A column that the reduced LP left nonbasic at a bound the presolve
+// tightened lies strictly inside its own bounds in the full LP, so the
+// cleanup solve would start with it superbasic and spend an iteration on
+// it. When a row of the column holds with equality, has its logical basic
+// and no other basic column, the column takes the logical's place in the
+// basis and the logical goes to its bound: the point stays the same and
+// the basis stays regular (row i of the new basis holds only a_ij).
+void settle_superbasics(const ModelRecord* model, int* status, double* values) {
+  const int m = model->n_cons, n = model->n_vars;
+  const double* lb = model->lower_bounds;
+  const double* ub = model->upper_bounds;
+  auto entries = [&](int j, auto&& visit) {
+    const int b = model->column_starts[j], e = b + model->column_lengths[j];
+    for (int k = b; k < e; ++k) visit(model->row_indices[k], model->values[k]);
+  };
+  auto superbasic = [&](int j) {
+    if (status[j] >= 0) return false;
+    const double v = values[j], tol = 1e-9 * (1.0 + std::fabs(v));
+    const bool lo = lb[j] > -1e30, up = ub[j] < 1e30;
+    if (lo && std::fabs(v - lb[j]) <= tol) return false;
+    if (up && std::fabs(v - ub[j]) <= tol) return false;
+    return lo || up || std::fabs(v) > tol;
+  };
+  std::vector<int> cand;
+  for (int j = 0; j < n; ++j)
+    if (superbasic(j)) cand.push_back(j);
+  if (cand.empty()) return;
+  // Row activities and the number of basic columns in each row.
+  std::vector<double> activity(static_cast<size_t>(m), 0.0);
+  std::vector<int> nbasic(static_cast<size_t>(m), 0);
+  for (int j = 0; j < n; ++j) {
+    const double v = values[j];
+    const bool basic = status[j] >= 0;
+    entries(j, [&](int i, double a) {
+      activity[static_cast<size_t>(i)] += a * v;
+      if (basic) nbasic[static_cast<size_t>(i)] += 1;
+    });
+  }
+  for (int j : cand) {
+    int row = -1;
+    entries(j, [&](int i, double a) {
+      if (row >= 0 || a == 0.0 || model->row_senses[i] == 'N') return;
+      if (status[n + i] < 0 || nbasic[static_cast<size_t>(i)] != 0) return;
+      const double b = model->rhs[i];
+      if (std::fabs(activity[static_cast<size_t>(i)] - b) > 1e-9 * (1.0 + std::fabs(b))) return;
+      row = i;
+    });
+    if (row < 0) continue;
+    status[j] = status[n + row];
+    status[n + row] = -1;
+    values[n + row] = 0.0;
+    entries(j, [&](int i, double) { nbasic[static_cast<size_t>(i)] += 1; });
+  }
+}
+
 }  // namespace
 
 int prepOptimize(ModelRecord* model, int method, int** status, double** values, int* done,
@@ -95,6 +150,13 @@ int prepOptimize(ModelRecord* model, int method, int** status, double** values, 
   prm.prepsubst = sp->prepsubst;
   prm.prepdual = sp->prepdual;
   prm.prepbkbnd = sp->prepbkbnd;
+  // The dual simplex solves the reduced LP best with the tightened bounds
+  // kept: a boxed column starts dual feasible at either bound, while a bound
+  // relaxed to infinity can make it a free or one-sided column that the
+  // dual must first bring into the basis (measured on the netlib models:
+  // about a tenth more time for the dual with the relaxation than without;
+  // the primal gains from it).
+  if (method == 2 && !redmodel) prm.prepbkbnd = 0;
   try {
     run.cost.resize(static_cast<size_t>(n));
     run.colbeg.resize(static_cast<size_t>(n) + 1);
@@ -271,6 +333,7 @@ int prepOptimize(ModelRecord* model, int method, int** status, double** values, 
     return PMERR_OUT_OF_MEMORY;
   }
   postsol(glp, m, n, &run.info, st, vals);
+  settle_superbasics(model, st, vals);
   run.drop_glp();
   if (status)
     *status = st;

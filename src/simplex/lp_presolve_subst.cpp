@@ -54,10 +54,8 @@ void PrepWork::substitute(int j, int i) {
         PrepNode& lk = node[static_cast<size_t>(at)];
         lk.val += delta;
         if (std::fabs(lk.val) < prm.aijtol) delete_node(at);
-      } else if (std::fabs(delta) >= prm.aijtol && freehead >= 0) {
-        const int fresh = freehead;
-        freehead = node[static_cast<size_t>(fresh)].nextc;
-        --nfree;
+      } else if (std::fabs(delta) >= prm.aijtol && nfree > 0) {
+        const int fresh = take_node();
         node[static_cast<size_t>(fresh)] = PrepNode{delta, l, k, rhead[l], chead[k]};
         rhead[l] = fresh;
         chead[k] = fresh;

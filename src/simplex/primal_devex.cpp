@@ -63,6 +63,8 @@ void btran_unit_row(GLP* glp) {
   const double c = glp->binvi->nnz < 0 ? glp->m : glp->binvi->nnz;
   glp->binvisum += c;
   glp->nzbinviavg = (glp->nzbinviavg * glp->fiter + c) / (glp->fiter + 1.0);
+  // The LU interface chooses its BTRAN kernel by `avg_btran_nnz`.
+  glp->avg_btran_nnz = glp->nzbinviavg;
 }
 
 // Weight of the entering column over the reference framework.

@@ -178,8 +178,17 @@ int run_scaler(const ScalerJob& job, double** rscale_out, double** cscale_out, d
   // Geometric passes.
   double prev = job.inf;
   double amax, amin, cmax, cmin;
+  bool rows_current = false;  // rmax and rmin describe the matrix as it is
   for (int pass = 0;; ++pass) {
-    coemax(n, m, job.col, job.cost, &amax, &amin, &cmax, &cmin);
+    // The matrix range from the row extremes, which the pass needs anyway.
+    row_extremes(job, rmax, rmin);
+    rows_current = true;
+    amax = 0.0;
+    amin = 1e30;
+    for (int i = 0; i < m; ++i) {
+      amax = std::max(amax, rmax[i]);
+      amin = std::min(amin, rmin[i]);
+    }
     const double cond = amax / amin;
     if (logs && !job.geometric && job.printlevel > 5)
       PMlogmod(model, 1, "\nScaling geo. (A): %s  %s  %s %s", PMS_FormatDou(model, 0, 12, 5, amin),
@@ -190,7 +199,7 @@ int run_scaler(const ScalerJob& job, double** rscale_out, double** cscale_out, d
     if (pass == 0) *acond = cond;
     if (prev - cond < 0.05 * prev) break;
 
-    row_extremes(job, rmax, rmin);
+    rows_current = false;
     long changes = 0;
     if (job.scalerows) {
       for (int i = 0; i < m; ++i) {
@@ -232,7 +241,7 @@ int run_scaler(const ScalerJob& job, double** rscale_out, double** cscale_out, d
 
   // Equilibration (hybrid only).
   if (!job.geometric) {
-    row_extremes(job, rmax, rmin);
+    if (!rows_current) row_extremes(job, rmax, rmin);
     if (job.scalerows) {
       for (int i = 0; i < m; ++i) {
         rowf[i] = equil_factor(rmax[i]);

@@ -339,6 +339,7 @@ int PMIoptimizeDual(ModelRecord* model, int method, int* status) {
   if (status) *status = kStatusUnknown;
   SplexPam* sp = model->splex_pam;
   if (sp) sp->dualmode = 1;
+  model->progress_marks.dual_solve_running = 1;
   int prob_kept = 0, pre_kept = 0, scale_kept = 0;
   bool kept = PMgetModelIntParameter(model, PM_IPARAM_PROB_TO_SOLVE, &prob_kept) == 0;
   kept = kept && PMgetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, &pre_kept) == 0;
@@ -480,9 +481,12 @@ int PMIoptimizeDual(ModelRecord* model, int method, int* status) {
     model->sol->elapsed_time = lt_add_time(&model->sol->elapsed_time, &dual_elapsed);
   }
   if (sp) sp->dualmode = 0;
+  model->progress_marks.dual_solve_running = 0;
   if (model->cbfunc) {
     const int location = method == 4 ? 2 : (method == 3 ? 1 : 0);
+    model->progress_marks.final_result = 1;
     timelapsed(model, start, location, 1, -1.0);
+    model->progress_marks.final_result = 0;
   }
   return rc;
 }

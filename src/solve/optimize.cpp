@@ -11,6 +11,7 @@
 #include "core/env.h"
 #include "global/gop_pam.h"
 #include "iis/iis_pam.h"
+#include "mip/cutpool.h"
 #include "model/model.h"
 #include "model/results.h"
 #include "simplex/interrupt.h"
@@ -66,7 +67,11 @@ int get_int(ModelRecord* model, int id, int* value) {
 // The final progress callback.
 int final_callback(ModelRecord* model, lt_time start, int location, int top) {
   if (!model->cbfunc) return 0;
-  return timelapsed(model, start, location, top, -1.0);
+  // Callback queries answer from the solution record while it runs.
+  model->progress_marks.final_result = 1;
+  const int rc = timelapsed(model, start, location, top, -1.0);
+  model->progress_marks.final_result = 0;
+  return rc;
 }
 
 // The threading decision of a top-level call. Returns 0 and sets *route:
@@ -253,6 +258,7 @@ int optimize(ModelRecord* model, int method, int* status) {
   if (int rc = get_int(model, PM_IPARAM_SOLVER_IUSOL, &iusol_kept)) return rc;
   if (int rc = get_int(model, PM_IPARAM_LP_PRELEVEL, &prelevel_kept)) return rc;
   cutpool* pool_kept = model->cut_pool;
+  const int in_use_kept = cuts_in_use(model);
   if (prelevel_kept & 8192) {
     PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, 0);
     if (model->splex_pam) model->splex_pam->prepmode = 2;
@@ -296,6 +302,14 @@ int optimize(ModelRecord* model, int method, int* status) {
     }
   }
 
+  // Step 7: a node LP of branch-and-bound solves with the pool's rows in
+  // use; nothing touches the pool until the call ends.
+  if (!done && in_use_kept == 0 && model->splex_pam && model->splex_pam->mipmode) {
+    rc = PMuseCuts(model);
+    if (rc) done = true;
+    model->cut_pool = nullptr;
+  }
+
   // Step 8: the solution record.
   if (!done) {
     if (status) *status = kStatusUnknown;
@@ -337,6 +351,7 @@ int optimize(ModelRecord* model, int method, int* status) {
   // solve with the bit cleared must not presolve.
   if ((prelevel_kept & 8192) && model->splex_pam) model->splex_pam->prepmode = 0;
   model->cut_pool = pool_kept;
+  if (cuts_in_use(model) != in_use_kept) PMunuseCuts(model);
   if (unloaded) {
     model->last_optim_error = PMERR_NOT_LOADED;
     return PMERR_NOT_LOADED;
@@ -459,6 +474,7 @@ int PMtrivialOptimizer(ModelRecord* model) {
     s->dual_status = kStatusOptimal;
   }
   int rc = 0;
+  model->progress_marks.final_result = 1;
   if (model->cbfunc) {
     if (timelapsed(model, s->start_time, 0, top, -1.0) != 0) {
       rc = PMERR_USER_INTERRUPT;
@@ -466,6 +482,7 @@ int PMtrivialOptimizer(ModelRecord* model) {
       rc = PMERR_USER_INTERRUPT;
     }
   }
+  model->progress_marks.final_result = 0;
   return rc;
 }
 

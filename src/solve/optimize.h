@@ -65,6 +65,9 @@ int pick_imethod_lp(ModelRecord* model, int event, int method, int* chosen);
 int do_the_event_check(ModelRecord* model, int result);
 int pmi_accept_priminf(ModelRecord* model);
 int pmi_accept_dualinf(ModelRecord* model);
+// The lexicographic loop over the model's pooled objectives
+// (objective_loop.cpp), run after a top-level LP solve.
+int lexicographic_objective_loop(ModelRecord* model);
 
 // ---- explicit dual (dual_model.cpp) ----
 

@@ -312,6 +312,19 @@ int ydo_the_lp_opt(ModelRecord* model, int method) {
   }
   if (method < 0 || (method != 0 && method != 1 && method != 2 && method != kMethodSprint))
     return PMERR_UNKNOWN_SOLVER_TYPE;
+  // Callback queries read live simplex values while this mark is set.
+  struct RunningMark {
+    ModelRecord* model;
+    explicit RunningMark(ModelRecord* m) : model(m) { model->progress_marks.lp_solve_running = 1; }
+    ~RunningMark() { model->progress_marks.lp_solve_running = 0; }
+  } running_mark(model);
+  // The closing callback answers queries from the solution record.
+  auto closing_callback = [&] {
+    model->progress_marks.final_result = 1;
+    const int answer = timelapsed(model, start, method == 1 ? 0 : 1, top, -1.0);
+    model->progress_marks.final_result = 0;
+    return answer;
+  };
 
   int k = 0;
   if (int rc = pick_imethod_lp(model, -1, method, &k)) return rc;
@@ -402,11 +415,11 @@ int ydo_the_lp_opt(ModelRecord* model, int method) {
       if (carried > model->sol->sim_iter) model->sol->sim_iter = carried;
     }
     if (rc) {
-      if (model->cbfunc) timelapsed(model, start, method == 1 ? 0 : 1, top, -1.0);
+      if (model->cbfunc) closing_callback();
       return rc;
     }
   }
-  if (model->cbfunc && timelapsed(model, start, method == 1 ? 0 : 1, top, -1.0) < 0)
+  if (model->cbfunc && closing_callback() < 0)
     return PMERR_USER_INTERRUPT;
   return 0;
 }
@@ -430,6 +443,9 @@ int PMoptimizeLP(ModelRecord* model, int method) {
     rc = ydo_the_lp_opt(model, kMethodPrimal);
     if (model->sol) model->sol->method = method_kept;
   }
+  // The pooled objectives of a top-level solve, optimised one after the
+  // other; a failed solve keeps its own error.
+  if (rc == 0 && model->obj_pool && is_top_level(model)) rc = lexicographic_objective_loop(model);
   return rc;
 }
 

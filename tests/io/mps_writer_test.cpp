@@ -81,8 +81,10 @@ TEST(NewExtension, ReplacesTheLastExtension) {
   const Case cases[] = {
       {"model.mps", ".sol", "model.sol"}, {"model.mps", "sol", "model.sol"},
       {"model", ".sol", "model.sol"},     {"model", "sol", "model.sol"},
-      {"dir.v2/model", ".xlu", "dir.xlu"},  // the last '.' counts, also in a folder
       {"a.b.c", ".d", "a.b.d"},
+      // a '.' in a folder name is not an extension
+      {"dir.v2/model", ".xlu", "dir.v2/model.xlu"}, {"../model", "mps", "../model.mps"},
+      {"./run.1/m.lp", ".mps", "./run.1/m.mps"},    {"dir.v2/", ".rur", "dir.v2/.rur"},
   };
   for (const Case& c : cases) {
     char target[256] = "unchanged";

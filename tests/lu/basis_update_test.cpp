@@ -166,6 +166,7 @@ struct RollbackCase {
   const char* name;
   int reason;  // 12: the update failed; 2: a plain refactorization finds it
 };
+void PrintTo(const RollbackCase& c, std::ostream* os) { *os << c.name; }
 
 class SingularPivot : public ::testing::TestWithParam<RollbackCase> {};
 

@@ -164,6 +164,30 @@ TEST_F(ModelTest, IisGetModeSwitchesToIntegerVariables) {
   EXPECT_EQ(value, 0);
 }
 
+TEST_F(ModelTest, IisSetPart) {
+  SmallLp lp;
+  ASSERT_EQ(lp.load(model_), 0);
+  int suf = -1, iis = -1, sets[2] = {-1, -1};
+  EXPECT_EQ(PMgetIISSETs(nullptr, &suf, &iis, sets), PMERR_NULL_POINTER);
+  EXPECT_EQ(PMgetIISSETs(model_, &suf, &iis, sets), PMERR_INFO_NOT_AVAILABLE);
+  // two sets over columns 0-1 and 1-2; the IIS names the second
+  const char types[] = {1, 1};
+  const int begins[] = {0, 2, 4}, members[] = {0, 1, 1, 2};
+  ASSERT_EQ(PMloadSETSData(model_, 2, types, nullptr, begins, members), 0);
+  ASSERT_EQ(pm::PMallocateIISInfo(model_), 0);
+  IISInfoRecord* r = model_->iis_info;
+  ASSERT_NE(r->sets, nullptr);  // one slot per set
+  r->num_suf_sets = 2;
+  r->num_iis_sets = 1;
+  r->sets[0] = 1;
+  ASSERT_EQ(PMgetIISSETs(model_, &suf, &iis, sets), 0);
+  EXPECT_EQ(suf, 2);
+  EXPECT_EQ(iis, 1);
+  EXPECT_EQ(sets[0], 1);
+  EXPECT_EQ(sets[1], -1);  // only the IIS sets are copied
+  EXPECT_EQ(PMgetIISSETs(model_, nullptr, nullptr, nullptr), 0);
+}
+
 TEST_F(ModelTest, ConesAllDiffAndSemidefiniteBlocks) {
   const std::vector<double> c(4, 0.0), lower(4, 0.0), upper(4, 10.0);
   const std::vector<int> starts(5, 0);

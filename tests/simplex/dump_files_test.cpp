@@ -152,15 +152,14 @@ const FlagCase kFlagCases[] = {
     {"NoFlagsDual", 0, 2, "", ""},
     {"NoFlagsPrimal", 0, 1, "", ""},
     {"OtherTraceBitsOnly", 0x1 | 0x40 | 0x100 | 0x200, 2, "", ""},
-    // Start of the dual: model and basis (the text-format writer is not
-    // available, and a refused write leaves no empty file).
-    {"DualStart", 0x20000000, 2, R"(glp\d{6}_ow_stat\d\d_sc0(\.mps|\.bas))",
+    // Start of the dual: model (MPS or text form) and basis.
+    {"DualStart", 0x20000000, 2, R"(glp\d{6}_ow_stat\d\d_sc0(\.mps|\.rur|\.bas))",
      R"(glp\d{6}_ow_stat\d\d_sc0\.bas)"},
     {"PrimalStart", 0x20000000, 1, R"(glp\d{6}_ow_stat\d\d_sc0(\.mps|\.bas))",
      R"(glp\d{6}_ow_stat\d\d_sc0\.mps)"},
     // Dumps at build and at the exit message.
     {"BuiltAndExit", 0x80000, 2,
-     R"((built000000_xx_i0_stat\d\d_sc0\.mps)|(glp\d{6}_xx_i\d+_stat02_sc0(\.mps|\.bas)))",
+     R"((built000000_xx_i0_stat\d\d_sc0(\.mps|\.rur))|(glp\d{6}_xx_i\d+_stat02_sc0(\.mps|\.rur|\.bas)))",
      R"(built000000_xx_i0_stat\d\d_sc0\.mps)"},
 };
 

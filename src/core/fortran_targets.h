@@ -1,0 +1,42 @@
+// PM functions that the Fortran-callable entry points forward to and that
+// the public header does not declare yet: file readers and writers, the MIP
+// and global solves, implied bounds, infeasibility analysis, block finding
+// and the evaluation services. Until a function is built, a weak stand-in in
+// fortran_target_standins.cpp answers 2029; the real function's prototype
+// goes to pemlo.h and its line here goes.
+#pragma once
+
+#include "pemlo.h"
+
+extern "C" {
+
+int PMreadPEMLOFile(pPMmodel pModel, const char* pszFilename);
+int PMwriteSolution(pPMmodel pModel, const char* pszFilename);
+int PMwriteIIS(pPMmodel pModel, const char* pszFilename);
+int PMwriteIUS(pPMmodel pModel, const char* pszFilename);
+int PMreadMPIFile(pPMmodel pModel, const char* pszFilename);
+
+int PMsolveMIP(pPMmodel pModel, int* pnMIPSolStatus);
+int PMsolveGOP(pPMmodel pModel, int* pnGOPSolStatus);
+
+int PMgetBestBounds(pPMmodel pModel, double* padBestL, double* padBestU);
+
+int PMfindIIS(pPMmodel pModel, int nLevel);
+int PMfindIUS(pPMmodel pModel, int nLevel);
+int PMfindBlockStructure(pPMmodel pModel, int nBlock, int nType);
+
+int PMcalcObjFunc(pPMmodel pModel, double* padPrimal, double* pdObjval);
+int PMcalcConFunc(pPMmodel pModel, int iRow, double* padPrimal, double* padSlacks);
+int PMcalcObjGrad(pPMmodel pModel, double* padPrimal, int nParList, int* paiParList,
+                  double* padParGrad);
+int PMcalcConGrad(pPMmodel pModel, int iRow, double* padPrimal, int nParList, int* paiParList,
+                  double* padParGrad);
+// Evaluates instruction code: mode, set (0 objectives, 1 constraints), row
+// (-1: the code words nCodeBegin .. nCodeEnd - 1), level or derivative
+// variable, then the point, the variable bounds for the interval pass and
+// the outputs (value, derivatives, enclosure); each pointer may be NULL.
+int PMexecuteInstruct(pPMmodel pModel, int nMode, int nSet, int iRow, int nLevel, int nCodeBegin,
+                      int nCodeEnd, double* padX, double* padVarLower, double* padVarUpper,
+                      double* pdValue, double* padDeriv, double* pdLower, double* pdUpper);
+
+}  // extern "C"
