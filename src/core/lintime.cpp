@@ -3,6 +3,7 @@
 
 #include <sys/time.h>
 
+#include <cstdint>
 #include <ctime>
 
 #include "pemlo.h"
@@ -46,7 +47,13 @@ lt_time lt_add_time(const lt_time* a, const lt_time* b) {
 }
 
 std::int32_t lt_get_sec(lt_time t) { return t.sec; }
-std::int32_t lt_get_hsec(lt_time t) { return t.sec * 100 + t.ms / 10; }
+// Saturates at the int range (spans beyond about 248 days).
+std::int32_t lt_get_hsec(lt_time t) {
+  const std::int64_t h = static_cast<std::int64_t>(t.sec) * 100 + t.ms / 10;
+  if (h > INT32_MAX) return INT32_MAX;
+  if (h < INT32_MIN) return INT32_MIN;
+  return static_cast<std::int32_t>(h);
+}
 double lt_get_dsec(lt_time t) { return t.sec + t.ms / 1000.0; }
 
 lt_time lt_max_time(lt_time a, lt_time b) {

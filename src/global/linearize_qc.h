@@ -5,11 +5,38 @@
 // constructions and the product registry with its bilinear RLT rows.
 #pragma once
 
+#include <new>
 #include <vector>
 
 #include "model/model.h"
+#include "pemlo.h"
 
 namespace pm {
+
+// Store growth shared by the passes.
+namespace linqc {
+
+// Grows a store array to `size` entries; std::bad_alloc becomes 2001.
+template <typename T>
+int resize_store(std::vector<T>& v, long long size) {
+  try {
+    v.resize(static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return PMERR_OUT_OF_MEMORY;
+  }
+  return 0;
+}
+
+// Capacity of a store that must hold more than count + needed entries:
+// doubled from `capacity` until it does; -1 when it would pass the int range.
+inline long long doubled_capacity(int capacity, int count, long long needed) {
+  const long long target = static_cast<long long>(count) + needed;
+  long long cap = capacity > 0 ? capacity : 1;
+  while (cap <= target) cap *= 2;
+  return cap > 0x7ffffff0LL ? -1 : cap;
+}
+
+}  // namespace linqc
 
 // Product registry: one (first factor, second factor, product column) triple
 // per product column made; a pair is found in either order.

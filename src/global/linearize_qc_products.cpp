@@ -18,26 +18,8 @@ namespace {
 
 constexpr double kInf = 1e30;
 
-// Grows a store array to `size` entries; std::bad_alloc becomes 2001.
-template <typename T>
-int resize_store(std::vector<T>& v, long long size) {
-  try {
-    v.resize(static_cast<std::size_t>(size));
-  } catch (const std::bad_alloc&) {
-    return PMERR_OUT_OF_MEMORY;
-  }
-  return 0;
-}
-
-// Capacity of a store that must hold more than count + needed entries:
-// doubled from `capacity` until it is; -1 when it would pass the int range.
-long long doubled_capacity(int capacity, int count, long long needed) {
-  const long long target = static_cast<long long>(count) + needed;
-  long long cap = capacity > 0 ? capacity : 1;
-  while (cap <= target) cap *= 2;
-  if (cap > 0x7ffffff0LL) return -1;
-  return cap;
-}
+using linqc::doubled_capacity;
+using linqc::resize_store;
 
 // Rounds an end of an interval product: a value within 2.2e-14 of an
 // integer is that integer (kept exact), others move one step outward;

@@ -12,23 +12,6 @@
 namespace pm {
 namespace {
 
-template <typename T>
-int resize_array(std::vector<T>& v, long long size) {
-  try {
-    v.resize(static_cast<std::size_t>(size));
-  } catch (const std::bad_alloc&) {
-    return PMERR_OUT_OF_MEMORY;
-  }
-  return 0;
-}
-
-// Capacity doubled until count + extra lies below it; -1 past the int range.
-long long grown_capacity(int capacity, int count, long long extra) {
-  const long long target = static_cast<long long>(count) + extra;
-  long long cap = capacity > 0 ? capacity : 1;
-  while (cap <= target) cap *= 2;
-  return cap > 0x7ffffff0LL ? -1 : cap;
-}
 
 }  // namespace
 
@@ -39,8 +22,8 @@ int BL_Term_alloc(BL_Term* registry, int capacity) {
   registry->second.clear();
   registry->product.clear();
   if (capacity <= 0) return 0;
-  if (resize_array(registry->first, capacity) || resize_array(registry->second, capacity) ||
-      resize_array(registry->product, capacity))
+  if (linqc::resize_store(registry->first, capacity) || linqc::resize_store(registry->second, capacity) ||
+      linqc::resize_store(registry->product, capacity))
     return PMERR_OUT_OF_MEMORY;
   registry->capacity = capacity;
   return 0;
@@ -48,10 +31,10 @@ int BL_Term_alloc(BL_Term* registry, int capacity) {
 
 int BL_Term_realloc(BL_Term* registry, int extra) {
   if (static_cast<long long>(registry->count) + extra < registry->capacity) return 0;
-  const long long cap = grown_capacity(registry->capacity, registry->count, extra);
+  const long long cap = linqc::doubled_capacity(registry->capacity, registry->count, extra);
   if (cap < 0) return PMERR_OUT_OF_MEMORY;
-  if (resize_array(registry->first, cap) || resize_array(registry->second, cap) ||
-      resize_array(registry->product, cap))
+  if (linqc::resize_store(registry->first, cap) || linqc::resize_store(registry->second, cap) ||
+      linqc::resize_store(registry->product, cap))
     return PMERR_OUT_OF_MEMORY;
   registry->capacity = static_cast<int>(cap);
   return 0;
@@ -85,9 +68,9 @@ int BL_Term_find(const BL_Term* registry, int i, int j) {
 
 int Adjacent_realloc(Adjacent* list, int extra) {
   if (static_cast<long long>(list->count) + extra < list->capacity) return 0;
-  const long long cap = grown_capacity(list->capacity, list->count, extra);
+  const long long cap = linqc::doubled_capacity(list->capacity, list->count, extra);
   if (cap < 0) return PMERR_OUT_OF_MEMORY;
-  if (resize_array(list->node, cap) || resize_array(list->product, cap)) return PMERR_OUT_OF_MEMORY;
+  if (linqc::resize_store(list->node, cap) || linqc::resize_store(list->product, cap)) return PMERR_OUT_OF_MEMORY;
   list->capacity = static_cast<int>(cap);
   return 0;
 }
@@ -116,9 +99,9 @@ void Adjacent_delete(Adjacent* lists, int n) {
 
 int RLTData_realloc(RLTData* store, int extra) {
   if (static_cast<long long>(store->count) + extra < store->capacity) return 0;
-  const long long cap = grown_capacity(store->capacity, store->count, extra);
+  const long long cap = linqc::doubled_capacity(store->capacity, store->count, extra);
   if (cap < 0) return PMERR_OUT_OF_MEMORY;
-  if (resize_array(store->records, cap)) return PMERR_OUT_OF_MEMORY;
+  if (linqc::resize_store(store->records, cap)) return PMERR_OUT_OF_MEMORY;
   store->capacity = static_cast<int>(cap);
   return 0;
 }

@@ -32,6 +32,7 @@
 
 #include "core/api_guard.h"
 #include "io/mps_writer.h"
+#include "io/model_text.h"
 #include "model/model.h"
 
 namespace pm {
@@ -97,22 +98,6 @@ char* pemlo_number(char* buffer, double x, bool trim) {
 }
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-int column_length(const ModelRecord* m, int j) {
-  return m->column_lengths ? m->column_lengths[j] : m->column_starts[j + 1] - m->column_starts[j];
-}
-
-// A row or column name as stored when names are used and it is not empty.
-const char* used_name(bool use_names, const char* text, const int* offsets, int k) {
-  if (!use_names || !text || !offsets) return nullptr;
-  const char* s = text + offsets[k];
-  return *s ? s : nullptr;
-}
 
 class PemloWriter {
  public:

@@ -29,6 +29,7 @@
 
 #include "core/api_guard.h"
 #include "io/c_locale.h"
+#include "io/model_text.h"
 #include "model/model.h"
 
 namespace pm {
@@ -38,22 +39,6 @@ namespace {
 constexpr double kInf = 1e30;
 constexpr double kBigBound = 1e20;  // written in place of larger bounds
 constexpr int kInstructionCodeWords = 11057;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-int column_length(const ModelRecord* m, int j) {
-  return m->column_lengths ? m->column_lengths[j] : m->column_starts[j + 1] - m->column_starts[j];
-}
-
-// A stored name when the model has names of that kind and it is not empty.
-const char* stored_name(bool use_names, const char* text, const int* offsets, int k) {
-  if (!use_names || !text || !offsets) return nullptr;
-  const char* s = text + offsets[k];
-  return *s ? s : nullptr;
-}
 
 // Copies at most name_length - 1 characters of `source` and cleans them.
 const char* clean_copy(const char* source, int name_length, char* buffer) {
@@ -68,7 +53,7 @@ const char* clean_copy(const char* source, int name_length, char* buffer) {
 int longest_name(bool use_names, const char* text, const int* offsets, int count) {
   std::size_t longest = 0;
   for (int k = 0; k < count; ++k)
-    if (const char* s = stored_name(use_names, text, offsets, k))
+    if (const char* s = used_name(use_names, text, offsets, k))
       longest = std::max(longest, std::strlen(s));
   return static_cast<int>(std::min<std::size_t>(longest + 1, kQuarvMaxNameLength));
 }
@@ -177,7 +162,7 @@ int QuarvWriter::write() {
     const char letter = m->row_senses[i];
     const char sense_char = letter == 'L' ? '<' : letter == 'G' ? '>' : letter == 'E' ? '=' : 0;
     if (!sense_char) return PMERR_INVALID_CONSTRAINT_TYPE;
-    if (const char* s = stored_name(row_names, m->row_name_text, m->row_name_offsets, i))
+    if (const char* s = used_name(row_names, m->row_name_text, m->row_name_offsets, i))
       std::fprintf(out_, "[%s]\n", clean_copy(s, row_name_length, buffer));
     else
       std::fprintf(out_, "[R%07d]\n", i);
@@ -243,7 +228,7 @@ void quarvfyname(char* name) {
 
 const char* quarv_column_name(const ModelRecord* model, int j, bool use_names, int name_length,
                               char* buffer) {
-  if (const char* s = stored_name(use_names, model->col_name_text, model->col_name_offsets, j))
+  if (const char* s = used_name(use_names, model->col_name_text, model->col_name_offsets, j))
     return clean_copy(s, name_length, buffer);
   std::snprintf(buffer, kQuarvMaxNameLength, "C%07d", j);
   return buffer;

@@ -55,16 +55,6 @@ void mark_type_change(ModelRecord* model) {
   }
 }
 
-// The marking of a model whose right-hand sides changed.
-void mark_rhs_change(ModelRecord* model) {
-  model->status = 14;
-  if (SolutionRecord* s = model->sol) {
-    s->model_status = 14;
-    if (s->basis_status != 13) s->basis_status = 14;
-    if (s->primal_status != 13) s->primal_status = 12;
-    s->method = 0;
-  }
-}
 
 using SlotRowTypes = int (*)(void*, void*, int, const int*, const char*);
 using SlotRowValues = int (*)(void*, void*, int, const int*, const double*);
@@ -260,7 +250,7 @@ int cp_carry_rhs(ModelRecord* model, int n, const int* cuts, const double* rhs) 
       drop_outside_task(model);
     }
   }
-  mark_rhs_change(model);
+  post_loaded_mark(model);
   return result;
 }
 

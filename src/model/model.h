@@ -45,6 +45,7 @@ struct IUSInfoRecord;
 struct ProfilerEntry;
 struct CounterEntry;
 struct KKT_pool;
+struct bnb;
 
 // A semidefinite block: its columns in the packed lower triangle.
 struct PosdBlockRecord {
@@ -161,6 +162,7 @@ struct ModelRecord {
   ModelRecord* presolved_model;       // reduced copy left by the LP presolve
   post_stack* postsolve_stack;
   GLP* glp;                           // simplex work record
+  struct bnb* bnb;                    // node-LP model of a MIP search: its search record
   void* barrier_task;                 // task of the outside barrier library
   void* xsolver_task;                 // model of an installed outside solver
 

@@ -58,8 +58,10 @@ void updnorm(int pivi, const sparsv* colvec, const sparsv* binvi, double* dnorm,
   for_each_entry(colvec, m, aijeps, [&](int i, double a) {
     if (i == pivi) return;
     const double mu = a / alpha_r;
-    double w = std::max(dnorm[i] + omega * mu * mu - 2.0 * mu * tau[i], mu * mu + 1.0);
-    dnorm[i] = std::max(w, 1e-8);
+    // ||rho_i - mu rho_r||^2 expanded; only a rounding guard below, as the
+    // exact weight of a row can lie far under 1 (any structural basic
+    // column longer than a unit vector gives such rows).
+    dnorm[i] = std::max(dnorm[i] + omega * mu * mu - 2.0 * mu * tau[i], 1e-8);
   });
   if (binvi->nnz >= 0)
     for (int k = 0; k < binvi->nnz; ++k) dwork[binvi->ind[k]] = 0.0;

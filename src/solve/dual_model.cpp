@@ -10,6 +10,7 @@
 #include "global/gop_pam.h"
 #include "iis/iis_pam.h"
 #include "mip/bandb_pam.h"
+#include "io/model_text.h"
 #include "model/model.h"
 #include "model/results.h"
 #include "core/param_blocks.h"
@@ -68,10 +69,6 @@ char dual_row_sense(BoundClass c) {
     default:
       return 'E';
   }
-}
-
-int column_length(const ModelRecord* m, int j) {
-  return m->column_lengths ? m->column_lengths[j] : m->column_starts[j + 1] - m->column_starts[j];
 }
 
 const char* row_name(const ModelRecord* m, int i) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "core/lintime.h"
@@ -35,6 +36,9 @@ TEST(LinTime, Conversions) {
   const lt_time t{2, 345};
   EXPECT_EQ(pm::lt_get_sec(t), 2);
   EXPECT_EQ(pm::lt_get_hsec(t), 234);
+  // A span since the epoch does not fit in hundredths of an int: saturated.
+  EXPECT_EQ(pm::lt_get_hsec(lt_time{1797535030, 500}), INT32_MAX);
+  EXPECT_EQ(pm::lt_get_hsec(lt_time{-1797535030, 0}), INT32_MIN);
   EXPECT_DOUBLE_EQ(pm::lt_get_dsec(t), 2.345);
 
   lt_time target{0, 0};

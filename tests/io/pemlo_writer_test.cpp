@@ -130,11 +130,7 @@ class PemloWriterTest : public IoTest {
                              col_names, nullptr),
               0);
   }
-  int models_in_env() {
-    int count = 0;
-    for (const ModelListNode* node = env_->model_list; node; node = node->next) ++count;
-    return count;
-  }
+  int models_in_env() { return pm_test::model_count(env_); }
 };
 
 TEST_F(PemloWriterTest, SmallModelWithAndWithoutNames) {

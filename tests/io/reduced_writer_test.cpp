@@ -12,6 +12,7 @@
 #include "io_fixture.h"
 #include "model/model.h"
 #include "pemlo.h"
+#include "env_model_fixture.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ int load_reducible_lp(pPMmodel model) {
                       upper);
 }
 
-int model_count(pPMenv env) {
-  int count = 0;
-  for (auto* node = env->model_list; node; node = node->next) ++count;
-  return count;
-}
+using pm_test::model_count;
 
 void collect(pPMmodel, const char* line, void* data) {
   static_cast<std::string*>(data)->append(line);

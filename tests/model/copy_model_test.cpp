@@ -372,11 +372,7 @@ TEST_F(CopyModelTest, PrepCopyLeavesNoIntermediateModel) {
   pPMmodel worker = PMcreateModel(env_, &error);
   ASSERT_NE(worker, nullptr);
   worker->owner_model = model_;
-  auto count_models = [&] {
-    int count = 0;
-    for (auto* node = env_->model_list; node; node = node->next) ++count;
-    return count;
-  };
+  auto count_models = [&] { return pm_test::model_count(env_); };
   const int before = count_models();
   pPMmodel prep = PMcopyPrepModel(worker, &error);
   const int after = count_models() - (prep ? 1 : 0);

@@ -12,6 +12,7 @@
 #include "model_fixture.h"
 #include "pemlo.h"
 #include "simplex/splex_pam.h"
+#include "env_model_fixture.h"
 
 namespace {
 
@@ -48,11 +49,7 @@ struct ReducibleLp {
   double optimum() const { return sense < 0 ? 0.3 : -0.3; }
 };
 
-int model_count(pPMenv env) {
-  int count = 0;
-  for (auto* node = env->model_list; node; node = node->next) ++count;
-  return count;
-}
+using pm_test::model_count;
 
 // Solves with the dual simplex and returns the objective (NaN on failure).
 double solve(pPMmodel model) {

@@ -66,11 +66,7 @@ int load_lp(pPMmodel model) {
                       nullptr);
 }
 
-int model_count(pPMenv env) {
-  int count = 0;
-  for (auto* node = env->model_list; node; node = node->next) ++count;
-  return count;
-}
+using pm_test::model_count;
 
 class PrepOutcomeTest : public pm_test::EnvModelTest<> {
  protected:

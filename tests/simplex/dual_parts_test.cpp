@@ -216,10 +216,62 @@ TEST(DualPricing, SteepestEdgeUpdateMatchesExactNormsAfterAPivot) {
   for (int i = 0; i < m; ++i) {
     double exact = 0.0;
     for (int p = 0; p < m; ++p) exact += std::pow(rho_new[static_cast<size_t>(i)][static_cast<size_t>(p)], 2);
-    const double mu = i == r ? 0.0 : alpha[static_cast<size_t>(i)] / alpha_r;
-    EXPECT_NEAR(w[static_cast<size_t>(i)], std::max(exact, i == r ? 0.0 : mu * mu + 1.0), 1e-12) << i;
+    EXPECT_LT(exact, 1.0) << i;  // rows whose weight a floor of 1 + mu^2 would inflate
+    EXPECT_NEAR(w[static_cast<size_t>(i)], exact, 1e-12) << i;
   }
   EXPECT_NEAR(w[static_cast<size_t>(r)], omega / (alpha_r * alpha_r), 1e-15);
+}
+
+// Through whole dual iterations (pivot row, entering column with its second
+// solve, basis swap, refactorizations): after k steepest-edge pivots every
+// weight is the exact squared norm of its row of the basis inverse, computed
+// densely from the basis head. The matrix has entries up to 9, so most exact
+// weights lie well under 1.
+TEST(DualPricing, SteepestEdgeWeightsStayExactOverManyPivots) {
+  std::mt19937 gen(20261217);
+  std::uniform_real_distribution<double> coef(1.0, 9.0), unit(0.0, 1.0);
+  Lp lp;
+  const int m = 15, n = 25;
+  lp.cost.resize(n);
+  lp.lb.assign(n, 0.0);
+  lp.ub.assign(n, kInf);
+  lp.a.assign(m, std::vector<double>(n, 0.0));
+  for (int j = 0; j < n; ++j) {
+    lp.cost[static_cast<size_t>(j)] = 1.0 + 4.0 * unit(gen);  // the slack basis is dual feasible
+    if (j % 3 == 0) lp.ub[static_cast<size_t>(j)] = 2.0 + unit(gen);  // some boxed: bound flips
+  }
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < n; ++j)
+      if (unit(gen) < 0.4 || i == j) lp.a[static_cast<size_t>(i)][static_cast<size_t>(j)] = (unit(gen) < 0.3 ? -1.0 : 1.0) * coef(gen);
+  lp.rtype.assign(m, 'G');
+  lp.rhs.assign(m, 0.0);
+  for (int i = 0; i < m; ++i) lp.rhs[static_cast<size_t>(i)] = 1.0 + 10.0 * unit(gen);
+  int checked = 0;
+  for (double limit : {2.0, 5.0, 9.0, 14.0}) {
+    Options opt;
+    opt.dpricing = 1;
+    opt.ilim = limit;
+    Record rec(lp, opt);
+    ASSERT_EQ(pm::dsimplex(&rec.glp), 0);
+    const GLP& g = rec.glp;
+    if (g.iter < limit) continue;  // finished earlier: nothing mid-run to look at
+    ASSERT_EQ(g.stpedg, 1);
+    std::vector<double> Bt(static_cast<size_t>(m * m), 0.0);  // row p of Bt = column p of B
+    for (int p = 0; p < m; ++p) {
+      const spcol& c = g.col[g.rbas[p]];
+      for (int t = 0; t < c.len; ++t) Bt[static_cast<size_t>(p * m + c.ind[t])] = c.val[t];
+    }
+    for (int i = 0; i < m; ++i) {
+      std::vector<double> e(static_cast<size_t>(m), 0.0), z;
+      e[static_cast<size_t>(i)] = 1.0;
+      ASSERT_TRUE(dualtest::dense_solve(Bt, e, m, &z));
+      double exact = 0.0;
+      for (double v : z) exact += v * v;
+      EXPECT_NEAR(g.dnorm[i], exact, 1e-8 * std::max(1.0, exact)) << "after " << g.iter << " pivots, row " << i;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST(DualPricing, DevexWeightsNeverFallAtThePivotPosition) {

@@ -17,6 +17,7 @@
 #include "simplex/splex_entry.h"
 #include "simplex/splex_start.h"
 #include "simplex/splex_pam.h"
+#include "env_model_fixture.h"
 
 namespace {
 
@@ -38,18 +39,7 @@ struct Result {
   int rdcons = -1, rdvars = -1, rdnonz = -1;
 };
 
-class Env {
- public:
-  Env() { env_ = PMcreateEnv(&rc_, nullptr); }
-  ~Env() {
-    if (env_) PMdeleteEnv(&env_);
-  }
-  pPMenv get() const { return env_; }
-
- private:
-  int rc_ = 0;
-  pPMenv env_ = nullptr;
-};
+using Env = pm_test::ScopedEnv;
 
 int load(pPMmodel model, const LpData& lp) {
   std::vector<int> beg, len, rows;

@@ -18,6 +18,7 @@
 #include "pemlo.h"
 #include "simplex/lp_prep.h"
 #include "simplex/splex_pam.h"
+#include "env_model_fixture.h"
 
 namespace {
 
@@ -49,18 +50,7 @@ double smallest_relative_pivot(std::vector<double> a, int k) {
   return least;
 }
 
-class Env {
- public:
-  Env() { env_ = PMcreateEnv(&rc_, nullptr); }
-  ~Env() {
-    if (env_) PMdeleteEnv(&env_);
-  }
-  pPMenv get() const { return env_; }
-
- private:
-  int rc_ = 0;
-  pPMenv env_ = nullptr;
-};
+using Env = pm_test::ScopedEnv;
 
 TEST(PresolveStart, MappedBasisIsRegularAndLeavesNoAvoidableSuperbasic) {
   const std::string dir = std::string(PEMLO_SHARED_DATA_DIR) + "/netlib/";

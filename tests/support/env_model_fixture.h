@@ -28,4 +28,26 @@ class EnvModelTest : public Base {
   pPMmodel model_ = nullptr;
 };
 
+// An environment for tests that create and delete their own models.
+class ScopedEnv {
+ public:
+  ScopedEnv() { env_ = PMcreateEnv(&error_, nullptr); }
+  ~ScopedEnv() {
+    if (env_) PMdeleteEnv(&env_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  pPMenv get() const { return env_; }
+
+ private:
+  int error_ = 0;
+  pPMenv env_ = nullptr;
+};
+
+// Number of models the environment holds; -1 when it cannot say.
+inline int model_count(pPMenv env) {
+  int count = -1;
+  return PMgetEnvModelCount(env, &count) == 0 ? count : -1;
+}
+
 }  // namespace pm_test
