@@ -81,11 +81,36 @@ double pprice_tol(const GLP* glp) {
   return t;
 }
 
+namespace {
+
+// d - sum val[k] * y[ind[k]] with one rounding per term. Without the FMA
+// instruction set in the build flags std::fma is a library call per term;
+// the first variant has it inlined and runs where the processor has it.
+// Both give the same bits.
+__attribute__((target("fma"))) double dj_fused(double d, const double* val, const int* ind,
+                                                 int len, const double* y) {
+  for (int k = 0; k < len; ++k) d = std::fma(-val[k], y[ind[k]], d);
+  return d;
+}
+
+double dj_plain(double d, const double* val, const int* ind, int len, const double* y) {
+  for (int k = 0; k < len; ++k) d = std::fma(-val[k], y[ind[k]], d);
+  return d;
+}
+
+bool processor_has_fma() {
+  __builtin_cpu_init();  // may run before the runtime's own set-up
+  return __builtin_cpu_supports("fma");
+}
+
+const bool kHaveFma = processor_has_fma();
+
+}  // namespace
+
 double pcalc_dj(const GLP* glp, int j) {
   const spcol& c = glp->col[j];
-  double d = glp->cost[j];
-  for (int k = 0; k < c.len; ++k) d = std::fma(-c.val[k], glp->duals[c.ind[k]], d);
-  return d;
+  if (kHaveFma) return dj_fused(glp->cost[j], c.val, c.ind, c.len, glp->duals);
+  return dj_plain(glp->cost[j], c.val, c.ind, c.len, glp->duals);
 }
 
 bool pattractive(int s, double d, double t) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "core/alloc.h"
 #include "mip/bandb_pam.h"
@@ -23,9 +24,36 @@ double seconds_since(const lt_time& then, lt_time now) {
   return lt_get_dsec(lt_diff_time(&now, &then));
 }
 
+// Callback frequencies from this value on may use the cached processor
+// clock below; smaller ones read the clock at every check.
+constexpr double kCachedClockFrequency = 0.05;
+
+// The processor clock for the callback-frequency test. Reading it is a
+// system call, and the simplex loops check progress at every iteration, so
+// each thread keeps its last reading and takes a new one only after the
+// coarse monotonic clock (read without a system call) has ticked: the
+// reading lags the true processor time by about one coarse tick (a few
+// milliseconds) of run time, small against the frequencies that use it.
+lt_time processor_clock_for_check() {
+#ifdef CLOCK_MONOTONIC_COARSE
+  thread_local long long last_tick = -1;
+  thread_local lt_time last_reading{};
+  timespec coarse{};
+  if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &coarse) != 0) return lt_get_cputime2();
+  const long long tick = static_cast<long long>(coarse.tv_sec) * 1000000000LL + coarse.tv_nsec;
+  if (tick != last_tick) {
+    last_tick = tick;
+    last_reading = lt_get_cputime2();
+  }
+  return last_reading;
+#else
+  return lt_get_cputime2();
+#endif
+}
+
 // Host progress callback and the internal progress hook (the owner's, on a
 // working copy). Returns the stop code (0: go on).
-int run_progress_callbacks(ModelRecord* model, int location) {
+int run_progress_callbacks(ModelRecord* model, int location, double frequency) {
   int stop = 0;
   model->callback_in_progress = model->callback_location;
   if (model->cbfunc) {
@@ -38,7 +66,9 @@ int run_progress_callbacks(ModelRecord* model, int location) {
     (void)model->internal_cbfunc(model, location, model->cbdata);
   }
   model->callback_in_progress = 0;
-  model->created_time2 = lt_get_cputime2();  // the time of the last callback
+  // The time of the last callback, on the clock the frequency test reads.
+  model->created_time2 =
+      frequency >= kCachedClockFrequency ? processor_clock_for_check() : lt_get_cputime2();
   return stop;
 }
 
@@ -117,12 +147,16 @@ int timelapsed(ModelRecord* model, lt_time start, int location, int force, doubl
 
   bool due = force != 0;
   if (frequency >= 0.0) {
-    if (!due) due = frequency <= seconds_since(model->created_time2, lt_get_cputime2());
+    if (!due) {
+      const lt_time now =
+          frequency >= kCachedClockFrequency ? processor_clock_for_check() : lt_get_cputime2();
+      due = frequency <= seconds_since(model->created_time2, now);
+    }
     if (!due) poll_mip = mip_mode;
   }
   if (due) {
     if (!(location == PMI_LOC_FINAL && mip_mode)) {
-      stop = run_progress_callbacks(model, location);
+      stop = run_progress_callbacks(model, location, frequency);
       if (stop != 0) time_up = false;
     }
     poll_mip = mip_mode;

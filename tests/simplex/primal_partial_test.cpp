@@ -130,6 +130,21 @@ std::vector<double> dense_solve(std::vector<std::vector<double>> M, std::vector<
   return z;
 }
 
+// A reduced cost rounds once per term: with a = 1 + 2^-30 and y = 1 - 2^-30
+// the exact d = 1 - a*y = 2^-60, which a separately rounded product (1.0)
+// would cancel to zero. Same value whichever instruction set runs it.
+TEST(PrimalPartial, ReducedCostRoundsOncePerTerm) {
+  const double e = std::ldexp(1.0, -30);
+  Pricing p({1.0, 1.0}, {-1, -1});
+  p.val[0] = 1.0 + e;
+  p.val[1] = 1.0 - e;
+  p.duals[0] = 1.0 - e;
+  EXPECT_EQ(pm::pcalc_dj(&p.glp, 0), std::ldexp(1.0, -60));
+  EXPECT_EQ(pm::pcalc_dj(&p.glp, 1), 2.0 * e - std::ldexp(1.0, -60));
+  p.duals[0] = 0.0;
+  EXPECT_EQ(pm::pcalc_dj(&p.glp, 0), 1.0);
+}
+
 TEST(PrimalPartial, MultipliersAndReducedCostsMatchDenseSolve) {
   dualtest::Lp lp;
   lp.name = "duals";

@@ -146,6 +146,25 @@ TEST_F(ProgressCheck, FrequencyGovernsWhenTheCallbackRuns) {
   EXPECT_EQ(host_.calls, 5);
 }
 
+// A frequency of a good fraction of a second: the check is due once that
+// much processor time has passed since the last callback, not before, and
+// the callback moves the last-callback time up to the present.
+TEST_F(ProgressCheck, HalfSecondFrequencyFollowsTheProcessorClock) {
+  PMsetCallback(model_, progress, &host_);
+  model_->splex_pam->callbackfreq = 0.5;
+  for (int k = 0; k < 3; ++k) {
+    pm::lt_time before = pm::lt_get_cputime2();
+    before.sec -= 2;  // the last callback two processor seconds ago
+    model_->created_time2 = before;
+    const int calls = host_.calls;
+    EXPECT_EQ(check(1, 0), 0);
+    EXPECT_EQ(host_.calls, calls + 1);
+    // Just called back: several checks in a row are not due.
+    for (int q = 0; q < 5; ++q) EXPECT_EQ(check(1, 0), 0);
+    EXPECT_EQ(host_.calls, calls + 1);
+  }
+}
+
 TEST_F(ProgressCheck, LastCallbackTimeMovesWithoutAHostCallback) {
   model_->created_time2 = pm::lt_time{};
   model_->splex_pam->callbackfreq = 0.0;
