@@ -209,6 +209,29 @@ int IntExpansionTable_add(IntExpansionTable* table, int column, int K, int first
   return 0;
 }
 
+namespace {
+
+// The four rows that make w equal c·h for a binary c and h within [L, U]:
+// w - h - L c <= -L, w - h - U c >= -U, w - U c <= 0, w - L c >= 0.
+void binary_times_bounded_rows(QCLinearState& s, int w, int h, int c, double L, double U) {
+  qc_push_entry(s, w, 1.0);
+  qc_push_entry(s, h, -1.0);
+  qc_push_entry(s, c, -L);
+  qc_close_row(s, -L, 'L');
+  qc_push_entry(s, w, 1.0);
+  qc_push_entry(s, h, -1.0);
+  qc_push_entry(s, c, -U);
+  qc_close_row(s, -U, 'G');
+  qc_push_entry(s, w, 1.0);
+  qc_push_entry(s, c, -U);
+  qc_close_row(s, 0.0, 'L');
+  qc_push_entry(s, w, 1.0);
+  qc_push_entry(s, c, -L);
+  qc_close_row(s, 0.0, 'G');
+}
+
+}  // namespace
+
 void linearizedQCData_degenerate(QCLinearState& s, int i, int j, int w, double range_i,
                                  double range_j, double tol) {
   push_product_column(s, w, -kInf, kInf, 'C');
@@ -256,20 +279,7 @@ void linearizedQCData_binary_product(QCLinearState& s, int h, int c, int w, int 
     qc_close_row(s, 0.0, 'E');
     return;
   }
-  qc_push_entry(s, w, 1.0);  // w - h - L c <= -L
-  qc_push_entry(s, h, -1.0);
-  qc_push_entry(s, c, -L);
-  qc_close_row(s, -L, 'L');
-  qc_push_entry(s, w, 1.0);  // w - h - U c >= -U
-  qc_push_entry(s, h, -1.0);
-  qc_push_entry(s, c, -U);
-  qc_close_row(s, -U, 'G');
-  qc_push_entry(s, w, 1.0);  // w - U c <= 0
-  qc_push_entry(s, c, -U);
-  qc_close_row(s, 0.0, 'L');
-  qc_push_entry(s, w, 1.0);  // w - L c >= 0
-  qc_push_entry(s, c, -L);
-  qc_close_row(s, 0.0, 'G');
+  binary_times_bounded_rows(s, w, h, c, L, U);
 }
 
 void linearizedQCData_integer_square(QCLinearState& s, int x, int w, int values) {
@@ -355,20 +365,7 @@ int linearizedQCData_integer_product(QCLinearState& s, int x, int y, int w, int 
   }
   for (int k = 0; k <= K; ++k) {
     const int v = first_v + k, z = z0 + k;
-    qc_push_entry(s, v, 1.0);  // v - x - L z <= -L
-    qc_push_entry(s, x, -1.0);
-    qc_push_entry(s, z, -L);
-    qc_close_row(s, -L, 'L');
-    qc_push_entry(s, v, 1.0);  // v - x - U z >= -U
-    qc_push_entry(s, x, -1.0);
-    qc_push_entry(s, z, -U);
-    qc_close_row(s, -U, 'G');
-    qc_push_entry(s, v, 1.0);  // v - U z <= 0
-    qc_push_entry(s, z, -U);
-    qc_close_row(s, 0.0, 'L');
-    qc_push_entry(s, v, 1.0);  // v - L z >= 0
-    qc_push_entry(s, z, -L);
-    qc_close_row(s, 0.0, 'G');
+    binary_times_bounded_rows(s, v, x, z, L, U);
   }
   qc_push_entry(s, w, 1.0);  // w - lower_y x - sum 2^k v_k = 0
   if (ylo != 0) qc_push_entry(s, x, -static_cast<double>(ylo));

@@ -404,52 +404,45 @@ class ChangeList {
   int count_ = 0;
 };
 
-}  // namespace
-
-int PMsetCutsActive(ModelRecord* model, int n, const int* cuts) {
+// Applies `change` to each listed cut of the pool (indices out of range are
+// passed over) and carries the collected row-type changes into the LP.
+template <class Change>
+int change_listed_cuts(ModelRecord* model, int n, const int* cuts, Change&& change) {
   cutpool* pool = model ? model->cut_pool : nullptr;
   if (!pool) return 0;
   ChangeList list(model, pool);
-  if (n <= 0 || !cuts) {
-    if (!cuts_inserted(model)) PMfreeSolverMemory(model);
-    return 0;
-  }
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; cuts && i < n; ++i) {
     const int k = cuts[i];
-    if (!in_range(pool, k)) continue;
-    const std::size_t s = static_cast<std::size_t>(k);
-    if (pool->state[s] == 0) {
-      pool->state[s] = 1;
-      pool->age[s] = 0;
-      list.note(k, pool->sense[s]);
-    } else if (pool->state[s] > 1) {
-      pool->state[s] = 1;
-    }
+    if (in_range(pool, k)) change(pool, k, static_cast<std::size_t>(k), list);
   }
   list.finish();
   return 0;
 }
 
+}  // namespace
+
+int PMsetCutsActive(ModelRecord* model, int n, const int* cuts) {
+  return change_listed_cuts(
+      model, n, cuts, [](cutpool* pool, int k, std::size_t s, ChangeList& list) {
+        if (pool->state[s] == 0) {
+          pool->state[s] = 1;
+          pool->age[s] = 0;
+          list.note(k, pool->sense[s]);
+        } else if (pool->state[s] > 1) {
+          pool->state[s] = 1;
+        }
+      });
+}
+
 int PMunsetCutsActive(ModelRecord* model, int n, const int* cuts) {
-  cutpool* pool = model ? model->cut_pool : nullptr;
-  if (!pool) return 0;
-  ChangeList list(model, pool);
-  if (n <= 0 || !cuts) {
-    if (!cuts_inserted(model)) PMfreeSolverMemory(model);
-    return 0;
-  }
-  for (int i = 0; i < n; ++i) {
-    const int k = cuts[i];
-    if (!in_range(pool, k)) continue;
-    const std::size_t s = static_cast<std::size_t>(k);
-    if (pool->state[s] == 1) {
-      pool->state[s] = 0;
-      pool->age[s] = 0;
-      list.note(k, 'N');
-    }
-  }
-  list.finish();
-  return 0;
+  return change_listed_cuts(
+      model, n, cuts, [](cutpool* pool, int k, std::size_t s, ChangeList& list) {
+        if (pool->state[s] == 1) {
+          pool->state[s] = 0;
+          pool->age[s] = 0;
+          list.note(k, 'N');
+        }
+      });
 }
 
 int PMsetCutsPermActive(ModelRecord* model, int n, const int* cuts) {
