@@ -6,6 +6,9 @@
 // each of our solves (seconds, default 600); PEMLO_BENCH_PRESOLVE=1 turns the
 // low-memory LP presolve on (bit 8192 of PM_IPARAM_LP_PRELEVEL), =0 off.
 // PEMLO_BENCH_NO_CLP=1 skips the Clp runs (our own timings only).
+// PEMLO_BENCH_REPEAT=k solves every model k times with each solver (from a
+// fresh read each time) and keeps the fastest time of each: on a shared or
+// busy machine the best of a few runs is the steadier figure.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 int presolve_switch = -1;  // PEMLO_BENCH_PRESOLVE: -1 the library's default
 bool skip_clp = false;     // PEMLO_BENCH_NO_CLP
+int repeat = 1;            // PEMLO_BENCH_REPEAT
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -68,6 +72,17 @@ OurRun run_ours(pPMenv env, const std::string& path, int method, double time_lim
   }
   PMdeleteModel(&model);
   return r;
+}
+
+// The fastest of `repeat` runs.
+OurRun best_of_ours(pPMenv env, const std::string& path, int method, double time_limit,
+                    int lu_core) {
+  OurRun best = run_ours(env, path, method, time_limit, lu_core);
+  for (int k = 1; k < repeat; ++k) {
+    const OurRun r = run_ours(env, path, method, time_limit, lu_core);
+    if (r.solve < best.solve) best = r;
+  }
+  return best;
 }
 
 struct ClpRun {
@@ -118,6 +133,16 @@ ClpRun run_clp(const std::string& path, const char* method_flag) {
   return r;
 }
 
+ClpRun best_of_clp(const std::string& path, const char* method_flag) {
+  ClpRun best = run_clp(path, method_flag);
+  for (int k = 1; k < repeat && best.ran; ++k) {
+    const ClpRun r = run_clp(path, method_flag);
+    if (r.ran && r.solve >= 0 && (best.solve < 0 || r.solve < best.solve)) best.solve = r.solve;
+    if (r.ran && r.process < best.process) best.process = r.process;
+  }
+  return best;
+}
+
 struct Summary {
   double log_sum = 0, sum = 0;
   int count = 0;
@@ -163,6 +188,7 @@ int main(int argc, char** argv) {
   const char* only = std::getenv("PEMLO_NETLIB_ONLY");
   if (const char* v = std::getenv("PEMLO_BENCH_PRESOLVE")) presolve_switch = std::atoi(v) != 0;
   if (const char* v = std::getenv("PEMLO_BENCH_NO_CLP")) skip_clp = std::atoi(v) != 0;
+  if (const char* v = std::getenv("PEMLO_BENCH_REPEAT")) repeat = std::max(1, std::atoi(v));
   int error = 0;
   pPMenv env = PMcreateEnvProdCodeMask(&error, nullptr, nullptr, nullptr, PM_ENVFLAG_NO_ZEFTA);
   if (!env) {
@@ -183,8 +209,8 @@ int main(int argc, char** argv) {
     if (only && name != only) continue;
     const double reference = std::strtod(value.c_str(), nullptr);
     const std::string path = dir + "/" + name + ".mps.gz";
-    const ClpRun clp_dual = skip_clp ? ClpRun{} : run_clp(path, "-dualsimplex");
-    const ClpRun clp_primal = skip_clp ? ClpRun{} : run_clp(path, "-primalsimplex");
+    const ClpRun clp_dual = skip_clp ? ClpRun{} : best_of_clp(path, "-dualsimplex");
+    const ClpRun clp_primal = skip_clp ? ClpRun{} : best_of_clp(path, "-primalsimplex");
     auto ok = [&](const OurRun& r) {
       return r.rc == 0 && r.status == 2 &&
              std::fabs(r.objective - reference) <= 1e-6 * std::max(1.0, std::fabs(reference));
@@ -194,8 +220,8 @@ int main(int argc, char** argv) {
     };
     double slu_dual = -1, slu_primal = -1;
     for (size_t e = 0; e < ne; ++e) {
-      const OurRun dual = run_ours(env, path, 2, time_limit, engines[e]);
-      const OurRun primal = run_ours(env, path, 1, time_limit, engines[e]);
+      const OurRun dual = best_of_ours(env, path, 2, time_limit, engines[e]);
+      const OurRun primal = best_of_ours(env, path, 1, time_limit, engines[e]);
       std::printf(
           "%-10s %-5s %8.4f | %8.4f %8.3f %6.2f | %8.4f %8.3f %6.2f | %8.3f | dual %s primal %s\n",
           name.c_str(), lu_engine_name(engines[e]), dual.read, dual.solve, clp_dual.solve,

@@ -186,7 +186,10 @@ int refactor_path(GLP* glp) {
   }
   if (!glp->slu && PMI_lu_create(glp) != 0) return 2;
   glp->npcand = PMI_lu_npcand(glp);
-  int s = PMI_lu_fact(glp);
+  // The start basis was factored for its condition check a moment ago and
+  // nothing has changed it since: that factorization stands.
+  const bool fresh = glp->wfact == WFACT_INIT && PMI_lu_take_fresh(glp);
+  int s = fresh ? 0 : PMI_lu_fact(glp);
   int marker = 0;
   const int fact_status = s;
   bool singular = false;

@@ -88,7 +88,20 @@ bool replace_extension(char* out, std::size_t size, const char* name, const char
 
 }  // namespace
 
+namespace {
+
+// The engine's factors are about to change (or go): a kept factorization
+// and a condition estimate made on the old ones no longer hold.
+void factors_changed(GLP* glp) {
+  if (!glp) return;
+  glp->fresh_fact_key = 0;
+  glp->fact_serial += 1;
+}
+
+}  // namespace
+
 int PMI_lu_create(GLP* glp) {
+  factors_changed(glp);
   if (!glp || !glp->model) return PMERR_NULL_POINTER;
   // One engine object per work record: callers that make sure an engine
   // exists before a factorization must not replace (and leak) a live one.
@@ -164,6 +177,7 @@ int PMI_lu_create(GLP* glp) {
 }
 
 void PMI_lu_delete(GLP* glp) {
+  factors_changed(glp);
   if (!glp) return;
   clu_delete(&glp->clu);
   slu_delete(&glp->slu);
@@ -175,6 +189,7 @@ void PMI_lu_delete(GLP* glp) {
 }
 
 int PMI_lu_redim(GLP* glp, int m) {
+  factors_changed(glp);
   if (!glp) return 0;
   switch (glp->lucore) {
     case kEngineSlu: return glp->slu ? slu_redim(glp->slu, m) : 0;
@@ -217,6 +232,7 @@ void PMI_lback_slu(slu* object, const char* text, void* glp) {
 }
 
 int PMI_lu_fact(GLP* glp) {
+  factors_changed(glp);
   if (::clu* object = clu_of(glp)) {
     Profiled timer(glp, kProfLuFactor);
     object->ratrange = glp->ratrange;
@@ -263,7 +279,31 @@ int PMI_lu_fact(GLP* glp) {
   return 0;
 }
 
+unsigned long long PMI_lu_basis_key(const GLP* glp) {
+  unsigned long long h = 1469598103934665603ULL ^ static_cast<unsigned long long>(glp->m);
+  for (int i = 0; i < glp->m; ++i) {
+    h ^= static_cast<unsigned int>(glp->rbas[i]);
+    h *= 1099511628211ULL;
+  }
+  return h == 0 ? 1 : h;
+}
+
+void PMI_lu_mark_fresh(GLP* glp) {
+  if (!glp) return;
+  const bool whole = glp->rbas && glp->m > 0 && PMI_lu_eta_size(glp) == 0;
+  glp->fresh_fact_key = whole ? PMI_lu_basis_key(glp) : 0;
+}
+
+int PMI_lu_take_fresh(GLP* glp) {
+  if (!glp || glp->fresh_fact_key == 0) return 0;
+  const unsigned long long key = glp->fresh_fact_key;
+  glp->fresh_fact_key = 0;
+  const bool same = PMI_lu_stat(glp) == 0 && PMI_lu_eta_size(glp) == 0;
+  return same && PMI_lu_basis_key(glp) == key ? 1 : 0;
+}
+
 int PMI_lu_update(GLP* glp) {
+  factors_changed(glp);
   if (::clu* object = clu_of(glp))
     return clu_update(object, glp->dj_pos, glp->alpha_col, glp->pivi, glp->eta_nnz,
                       glp->alpha_piv);
@@ -291,11 +331,13 @@ int PMI_lu_eta_size(GLP* glp) {
 }
 
 void PMI_lu_eta_roll(GLP* glp, int k) {
+  factors_changed(glp);
   if (::clu* object = clu_of(glp)) clu_eta_roll(object, k);
   if (slu* object = slu_of(glp)) slu_eta_roll(object);
 }
 
 void PMI_lu_reset_lusp(GLP* glp) {
+  factors_changed(glp);
   if (::clu* object = clu_of(glp)) clu_reset_lusp(object);
   if (slu* object = slu_of(glp)) slu_reset_lusp(object);
 }
@@ -493,6 +535,7 @@ int PMI_lu_get_iinfo(GLP* glp, int key, int* value) {
 }
 
 int PMI_lu_set_ipar(GLP* glp, int id, int value) {
+  if (glp) glp->fresh_fact_key = 0;
   return on_engine(
       glp, 0, [&](::clu* e) { return clu_set_ipar(e, id, value); },
       [&](xhlu_engine* e) { return xhlu_set_ipar(e, id, value); },
@@ -501,6 +544,7 @@ int PMI_lu_set_ipar(GLP* glp, int id, int value) {
 
 int PMI_lu_set_dpar(GLP* glp, int id, double value) {
   if (!glp) return PMERR_NULL_POINTER;
+  glp->fresh_fact_key = 0;
   slu* object = slu_of(glp);
   int result = object ? slu_set_dpar(object, id, value) : 0;
   if (::clu* engine = clu_of(glp)) result = clu_set_dpar(engine, id, value);

@@ -35,6 +35,13 @@ void PMI_lback_xhlu(xhlu_engine* object, const char* text, void* glp);
 
 // Factorization and updates.
 int PMI_lu_fact(GLP* glp);
+// Marks the factorization just made as fresh for the current basis head;
+// PMI_lu_take_fresh then answers 1 (once) while no update, parameter change
+// or other basis head came in between, so a refactorization can be skipped.
+void PMI_lu_mark_fresh(GLP* glp);
+int PMI_lu_take_fresh(GLP* glp);
+// Key of the basis head rbas (never 0 for a record with rows).
+unsigned long long PMI_lu_basis_key(const GLP* glp);
 int PMI_lu_update(GLP* glp);
 int PMI_lu_get_wfact(GLP* glp);
 int PMI_lu_eta_size(GLP* glp);

@@ -16,6 +16,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "model/profiler_entry.h"
@@ -23,6 +27,31 @@
 
 struct slu;
 struct slu_inv;
+
+// Allocator of the growing factor files: growth leaves the new entries
+// unwritten (the files track their used extent; nothing reads past it), so
+// enlarging a file copies what it holds and does not clear the rest.
+template <class T>
+struct slu_grow_allocator : std::allocator<T> {
+  using value_type = T;
+  slu_grow_allocator() noexcept = default;
+  template <class U>
+  slu_grow_allocator(const slu_grow_allocator<U>&) noexcept {}
+  template <class U>
+  struct rebind {
+    using other = slu_grow_allocator<U>;
+  };
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+template <class T>
+using slu_file_vector = std::vector<T, slu_grow_allocator<T>>;
 
 using slu_getcol_fn = int (*)(void* owner, int column, int** indices, double** values);
 using slu_logback_fn = void (*)(slu* object, const char* text, void* owner);
@@ -145,8 +174,8 @@ struct slu {
 // chained in storage order in a circular list closed by the head node m; the
 // head's space is the hole at the front of the file.
 struct slu_linefile {
-  std::vector<int> ind;
-  std::vector<double> val;  // the column file has no values while factoring
+  slu_file_vector<int> ind;
+  slu_file_vector<double> val;  // the column file has no values while factoring
   std::vector<int> beg;     // m+1
   std::vector<int> space;   // m+1
   std::vector<int> cnt;     // m+1
@@ -172,14 +201,14 @@ struct slu_inv {
   std::vector<int> ucol_act;     // active rows per column while factoring
 
   // Row copy of L.
-  std::vector<int> lrow_ind;
-  std::vector<double> lrow_val;
+  slu_file_vector<int> lrow_ind;
+  slu_file_vector<double> lrow_val;
   std::vector<int> lrow_beg;  // m+1
   int lrow_cap = 0;
 
   // L file: L columns 0..mark-1, update etas mark..top-1.
-  std::vector<int> l_ind;
-  std::vector<double> l_val;
+  slu_file_vector<int> l_ind;
+  slu_file_vector<double> l_val;
   std::vector<int> eta_beg;  // eta_cap+1
   std::vector<int> eta_piv;  // eta_cap
   int l_cap = 0;

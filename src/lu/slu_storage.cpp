@@ -15,8 +15,8 @@ namespace pm {
 
 namespace {
 
-template <typename T>
-bool grow_to(std::vector<T>& array, std::int64_t size) {
+template <typename Vector>
+bool grow_to(Vector& array, std::int64_t size) {
   if (size < 0 || size > INT_MAX) return false;
   try {
     if (static_cast<std::int64_t>(array.size()) < size) array.resize(static_cast<size_t>(size));

@@ -65,6 +65,11 @@ void pmi_get_basis_cond1est(GLP* glp) {
     glp->cond1est = 1e29;
     return;
   }
+  // The same factors of the same basis give the same estimate.
+  const unsigned long long key = PMI_lu_basis_key(glp);
+  if (glp->cond1est_serial == glp->fact_serial && glp->cond1est_key == key &&
+      PMI_lu_eta_size(glp) == 0)
+    return;
   const int m = glp->m;
   double bnorm = 0.0;
   for (int p = 0; p < m; ++p) {
@@ -108,6 +113,8 @@ void pmi_get_basis_cond1est(GLP* glp) {
   }
   glp->bnorm1 = bnorm;
   glp->cond1est = bnorm * est;
+  glp->cond1est_serial = glp->fact_serial;
+  glp->cond1est_key = key;
 }
 
 namespace {
@@ -134,9 +141,11 @@ int pmi_check_condest(GLP* glp, int* fellback) {
   int status = PMI_lu_stat(glp);
   const int eta = PMI_lu_eta_size(glp);
   pmi_spx_log(glp, glp->prtfg, "\nChecking condest of B (psize=%d, stat=%d) ...", eta, status);
+  bool factored = false;
   if (eta != 0 || status == 5) {
     pmi_spx_log(glp, glp->prtfg, "\nFactoring B ...");
     status = PMI_lu_fact(glp);
+    factored = status == 0;
   }
   if (status == 0) {
     pmi_spx_log(glp, glp->prtfg, "\nComputing condest of B ...");
@@ -153,8 +162,11 @@ int pmi_check_condest(GLP* glp, int* fellback) {
       t = std::max(glp->mkweps, 0.375);
     else if (c > 1e7 && c < 1e10)
       t = std::max(glp->mkweps, 0.1825);
-    else
+    else {
+      // The run's first refactorization may take this factorization over.
+      if (factored) PMI_lu_mark_fresh(glp);
       return 0;
+    }
     if (t >= 0.001 && t <= 0.9) {
       const int r = PMI_lu_set_dpar(glp, 1103, t);
       glp->mkweps = t;  // the engine may not mirror the tolerance; keep the record in step

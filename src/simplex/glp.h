@@ -146,6 +146,17 @@ struct GLP {
   double iterbase = 0.0;
   int nfact = 0;
   int nupd = 0;
+  // A factorization made to check the start basis's condition, kept for the
+  // first refactorization of the run when the basis head is still the same
+  // (key over rbas; 0: none kept).
+  unsigned long long fresh_fact_key = 0;
+  // Serial number of the engine's factorization (raised by every
+  // factorization and update), and the one the last condition estimate was
+  // made on: an estimate of the same basis on unchanged factors is not made
+  // again.
+  long long fact_serial = 0;
+  long long cond1est_serial = -1;
+  unsigned long long cond1est_key = 0;  // basis head of that estimate
   int* intmark = nullptr;
   int* intlist = nullptr;
   int* binlist = nullptr;

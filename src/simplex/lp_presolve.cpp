@@ -277,6 +277,9 @@ int PrepWork::bndtitan() {
     if ((ninfmin[i] == 0 && minr[i] > prm.feastol) ||
         (eq && ninfmax[i] == 0 && maxr[i] < -prm.feastol))
       return i + 1;
+    // Every rule below needs at most one infinite contribution to the
+    // activity it reads.
+    if (ninfmin[i] > 1 && (!eq || ninfmax[i] > 1)) continue;
     for (int q = rhead[i]; q >= 0; q = node[static_cast<size_t>(q)].nextr) {
       const PrepNode& nd = node[static_cast<size_t>(q)];
       if (nd.col < 0) continue;

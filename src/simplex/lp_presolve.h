@@ -78,6 +78,7 @@ class PrepWork {
  private:
   const blp& in_;
   std::vector<int> where_;  // column -> node of the row being updated, else -1
+  std::vector<int> touched_;  // columns marked in `where_` for the current row
   bool is_inf_lo(double v) const { return v <= -prm.lpinf; }
   bool is_inf_up(double v) const { return v >= prm.lpinf; }
   int bound_type(int j) const;

@@ -212,6 +212,7 @@ int PrepWork::dbndtitan(std::vector<double>& ylo, std::vector<double>& yhi,
     const bool need_ge = dcon[j] == kDualLE || dcon[j] == kDualEQ;  // g >= 0
     if (need_le && gninfmin[j] == 0 && gmin[j] > tol) return j + 1;
     if (need_ge && gninfmax[j] == 0 && gmax[j] < -tol) return j + 1;
+    if ((!need_le || gninfmin[j] > 1) && (!need_ge || gninfmax[j] > 1)) continue;
     for (int q = chead[j]; q >= 0; q = node[static_cast<size_t>(q)].nextc) {
       const PrepNode& nd = node[static_cast<size_t>(q)];
       if (nd.col < 0) continue;

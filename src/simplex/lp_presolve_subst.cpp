@@ -38,7 +38,8 @@ void PrepWork::substitute(int j, int i) {
     const int l = lj.row;
     const double f = lj.val / aij;
     rhs[l] -= f * rhs[i];
-    std::vector<int> touched;
+    std::vector<int>& touched = touched_;
+    touched.clear();
     for (int q = rhead[l]; q >= 0; q = node[static_cast<size_t>(q)].nextr)
       if (node[static_cast<size_t>(q)].col >= 0) {
         where[static_cast<size_t>(node[static_cast<size_t>(q)].col)] = q;

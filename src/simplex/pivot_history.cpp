@@ -18,8 +18,9 @@ SimHist* simhist_create(int capacity, int kind) {
     pm_free(&raw);
     return nullptr;
   }
+  // The entries are plain aggregates whose initial values are all zero:
+  // the zeroed block already holds them.
   hist->entries = reinterpret_cast<SimHistEntry*>(block);
-  for (int k = 0; k < capacity; ++k) new (&hist->entries[k]) SimHistEntry();
   hist->capacity = capacity;
   hist->kind = kind;
   return hist;

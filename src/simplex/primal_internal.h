@@ -131,7 +131,8 @@ int double_comp(const void* a, const void* b);
 int pmi_dbgchk_inf(GLP* glp, int where);
 // Partial-pricing recomputations of variants 2 and 3, and the devex
 // multipliers and reduced costs.
-void pprdc2(GLP* glp);
+// Returns true when it priced every variable (not a budgeted pass).
+bool pprdc2(GLP* glp);
 void pprdc3(GLP* glp);
 void pddual(GLP* glp);
 void pdrdc(GLP* glp);

@@ -159,7 +159,7 @@ void gather_marks(GLP* glp, int begin, int last, int marks, bool ran_to_end, int
 
 }  // namespace
 
-void pprdc2(GLP* glp) {
+bool pprdc2(GLP* glp) {
   const int N = glp->n + glp->m;
   const double t = pprice_tol(glp);
   const double budget =
@@ -211,6 +211,7 @@ void pprdc2(GLP* glp) {
     if (count < glp->m) count = glp->m < N ? glp->m : N;
     glp->candend = count;
   }
+  return sorted == N && !(budget > 0.0 && N >= budget);
 }
 
 void pprdc3(GLP* glp) {

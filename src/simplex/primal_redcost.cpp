@@ -101,8 +101,11 @@ void pcalcrdc(GLP* glp) {
   for (int pass = 0; pass < 2; ++pass) {
     const int variant = glp->altopt ? 1 : glp->ppartial;
     if (variant == 2) {
-      pprdc2(glp);
+      const bool full = pprdc2(glp);
       if (glp->ndinf > 0) glp->candbeg = 0;
+      // A second pass after a full one that found dual infeasibilities is
+      // again a full pass over the same multipliers: the same result.
+      if (pass == 0 && full && glp->ndinf > 0) break;
     } else if (variant == 3) {
       pprdc3(glp);
       if (glp->ndinf > 0) {

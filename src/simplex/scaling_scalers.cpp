@@ -105,27 +105,11 @@ void row_extremes(const ScalerJob& job, std::vector<double>& rmax, std::vector<d
   }
 }
 
-void column_extremes(const spcol& c, double* cmax, double* cmin) {
-  *cmax = 0.0;
-  *cmin = 1e100;
-  for (int k = 0; k < c.len; ++k) {
-    const double v = std::fabs(c.val[k]);
-    if (v == 0.0) continue;
-    *cmax = std::max(*cmax, v);
-    *cmin = std::min(*cmin, v);
-  }
-}
-
 void scale_rows(const ScalerJob& job, const std::vector<double>& f) {
   for (int j = 0; j < job.n; ++j) {
     const spcol& c = job.col[j];
     for (int k = 0; k < c.len; ++k) c.val[k] *= f[c.ind[k]];
   }
-}
-
-void scale_column(const spcol& c, double f) {
-  if (f == 1.0) return;
-  for (int k = 0; k < c.len; ++k) c.val[k] *= f;
 }
 
 // Applies the 1/64 floor of a capped column; true when it held the factor.
@@ -175,13 +159,61 @@ int run_scaler(const ScalerJob& job, double** rscale_out, double** cscale_out, d
     PMlogmod(model, 1, "\nScaling    : %12s %12s %12s", "MIN-COEF", "MX-COEF", "COND");
   }
 
-  // Geometric passes.
+  // Geometric passes. A pass scales the rows, then each column: while a
+  // column is at hand it takes its row factors and its extremes, then its
+  // own factor, and hands its final entries to the row extremes of the next
+  // pass, so that the matrix is read once per pass. (The factors are applied
+  // to each entry in the same order as row-then-column sweeps would.)
   double prev = job.inf;
   double amax, amin, cmax, cmin;
-  bool rows_current = false;  // rmax and rmin describe the matrix as it is
+  row_extremes(job, rmax, rmin);
+  bool rows_current = true;  // rmax and rmin describe the matrix as it is
+  auto column_pass = [&](bool apply_rows, bool equilibrate, long* changes) {
+    if (!job.scalecols) {
+      if (apply_rows) scale_rows(job, rowf);
+      rows_current = false;
+      return;
+    }
+    std::fill(rmax.begin(), rmax.end(), 0.0);
+    std::fill(rmin.begin(), rmin.end(), 1e100);
+    for (int j = 0; j < n; ++j) {
+      const spcol& c = job.col[j];
+      double hi = 0.0, lo = 1e100;
+      for (int k = 0; k < c.len; ++k) {
+        if (apply_rows) c.val[k] *= rowf[c.ind[k]];
+        const double v = std::fabs(c.val[k]);
+        if (v == 0.0) continue;
+        hi = std::max(hi, v);
+        lo = std::min(lo, v);
+      }
+      double f;
+      if (equilibrate) {
+        f = equil_factor(hi);
+        apply_cap(capped, j, &f, &C[j]);
+      } else {
+        const double x = lo * hi;
+        if (job.geometric) {
+          f = x > 1e-12 ? 1.0 / std::sqrt(x) : 1.0;
+          C[j] *= f;
+        } else {
+          f = pow2_factor(x);
+          if (apply_cap(capped, j, &f, &C[j]) || f != 1.0) ++*changes;
+        }
+      }
+      for (int k = 0; k < c.len; ++k) {
+        if (f != 1.0) c.val[k] *= f;
+        const double v = std::fabs(c.val[k]);
+        if (v == 0.0) continue;
+        const int i = c.ind[k];
+        rmax[i] = std::max(rmax[i], v);
+        rmin[i] = std::min(rmin[i], v);
+      }
+    }
+    rows_current = true;
+  };
   for (int pass = 0;; ++pass) {
     // The matrix range from the row extremes, which the pass needs anyway.
-    row_extremes(job, rmax, rmin);
+    if (!rows_current) row_extremes(job, rmax, rmin);
     rows_current = true;
     amax = 0.0;
     amin = 1e30;
@@ -199,8 +231,8 @@ int run_scaler(const ScalerJob& job, double** rscale_out, double** cscale_out, d
     if (pass == 0) *acond = cond;
     if (prev - cond < 0.05 * prev) break;
 
-    rows_current = false;
     long changes = 0;
+    bool any_row = false;
     if (job.scalerows) {
       for (int i = 0; i < m; ++i) {
         const double x = rmin[i] * rmax[i];
@@ -212,26 +244,13 @@ int run_scaler(const ScalerJob& job, double** rscale_out, double** cscale_out, d
         if (f != 1.0) {
           R[i] *= f;
           ++changes;
+          any_row = true;
         }
         rowf[i] = f;
       }
-      scale_rows(job, rowf);
     }
+    column_pass(any_row, false, &changes);
     if (!job.scalecols) break;
-    for (int j = 0; j < n; ++j) {
-      double hi, lo;
-      column_extremes(job.col[j], &hi, &lo);
-      const double x = lo * hi;
-      double f;
-      if (job.geometric) {
-        f = x > 1e-12 ? 1.0 / std::sqrt(x) : 1.0;
-        C[j] *= f;
-      } else {
-        f = pow2_factor(x);
-        if (apply_cap(capped, j, &f, &C[j]) || f != 1.0) ++changes;
-      }
-      scale_column(job.col[j], f);
-    }
     if (!job.scalerows) break;
     if (!job.geometric && static_cast<long>(m) + n > 10 * changes) break;
     prev = cond;
@@ -242,22 +261,19 @@ int run_scaler(const ScalerJob& job, double** rscale_out, double** cscale_out, d
   // Equilibration (hybrid only).
   if (!job.geometric) {
     if (!rows_current) row_extremes(job, rmax, rmin);
+    bool any_row = false;
     if (job.scalerows) {
       for (int i = 0; i < m; ++i) {
         rowf[i] = equil_factor(rmax[i]);
         R[i] *= rowf[i];
+        any_row = any_row || rowf[i] != 1.0;
       }
+    }
+    long unused = 0;
+    if (job.scalecols)
+      column_pass(any_row, true, &unused);
+    else if (any_row)
       scale_rows(job, rowf);
-    }
-    if (job.scalecols) {
-      for (int j = 0; j < n; ++j) {
-        double hi, lo;
-        column_extremes(job.col[j], &hi, &lo);
-        double f = equil_factor(hi);
-        apply_cap(capped, j, &f, &C[j]);
-        scale_column(job.col[j], f);
-      }
-    }
   }
 
   // Vectors and factor summaries.

@@ -406,6 +406,11 @@ int PMsplexOptimize(ModelRecord* model, int method) {
         if (prtfg > 1)
           PMlogmod(model, 1, "\nNumber of superbasic variables = %d.", glp->nsuperbas);
         glp->dual = 0;
+        // The loaded basis is the reduced LP's optimum mapped back: a
+        // perturbation of its degenerate basics at the start would only be
+        // taken off again, at the price of a refactorization, by the
+        // optimality check that usually follows at once.
+        glp->umode &= ~0x10;
       }
       pm_free(&status);
       pm_free(&values);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/alloc.h"
+#include "lu/lu_interface.h"
 #include "model/model.h"
 #include "pemlo.h"
 #include "simplex/lp_prep.h"
@@ -52,6 +53,16 @@ double smallest_relative_pivot(std::vector<double> a, int k) {
 
 using Env = pm_test::ScopedEnv;
 
+// A shared netlib model read into a new model of `env`, or null when the file
+// is not there.
+pPMmodel read_netlib(const Env& env, const char* name) {
+  const std::string path = std::string(PEMLO_SHARED_DATA_DIR) + "/netlib/" + name + ".mps.gz";
+  int rc = 0;
+  pPMmodel model = PMcreateModel(env.get(), &rc);
+  if (model && PMreadMPSFile(model, path.c_str(), 1) != 0) PMdeleteModel(&model);
+  return model;
+}
+
 TEST(PresolveStart, MappedBasisIsRegularAndLeavesNoAvoidableSuperbasic) {
   const std::string dir = std::string(PEMLO_SHARED_DATA_DIR) + "/netlib/";
   Env env;
@@ -59,13 +70,8 @@ TEST(PresolveStart, MappedBasisIsRegularAndLeavesNoAvoidableSuperbasic) {
   bool any = false, exercised = false;
   for (const char* name : {"stocfor1", "scagr7", "standata", "ship04s"}) {
     SCOPED_TRACE(name);
-    int rc = 0;
-    pPMmodel model = PMcreateModel(env.get(), &rc);
-    ASSERT_NE(model, nullptr);
-    if (PMreadMPSFile(model, (dir + name + ".mps.gz").c_str(), 1) != 0) {
-      PMdeleteModel(&model);
-      continue;
-    }
+    pPMmodel model = read_netlib(env, name);
+    if (!model) continue;
     any = true;
     const int m = model->n_cons, n = model->n_vars;
     for (int method : {1, 2}) {
@@ -141,6 +147,46 @@ TEST(PresolveStart, MappedBasisIsRegularAndLeavesNoAvoidableSuperbasic) {
   }
   if (!any) GTEST_SKIP() << "no netlib data in " << dir;
   EXPECT_TRUE(exercised) << "no model was left to a presolved solve";
+}
+
+}  // namespace
+
+namespace {
+
+// When the mapped start is already optimal for the full LP (these models,
+// solved with the primal simplex, whose reduced LP keeps the relaxed
+// bounds), the cleanup factors it once (for its condition check, and keeps
+// that factorization) and stops without a pivot: no perturbation of the
+// start that would have to be taken off again with a second factorization.
+TEST(PresolveStart, OptimalMappedStartIsFactoredOnceAndNotPivoted) {
+  const std::string dir = std::string(PEMLO_SHARED_DATA_DIR) + "/netlib/";
+  Env env;
+  ASSERT_NE(env.get(), nullptr);
+  bool any = false;
+  for (const char* name : {"ship04s", "sctap1", "ship04l"}) {
+    SCOPED_TRACE(name);
+    pPMmodel model = read_netlib(env, name);
+    if (!model) continue;
+    any = true;
+    int level = 0;
+    ASSERT_EQ(PMgetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, &level), 0);
+    ASSERT_EQ(PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, level | 8192), 0);
+    int status = 0;
+    ASSERT_EQ(PMoptimize(model, 1, &status), 0);
+    EXPECT_EQ(status, 2);
+    int reduced_rows = 0;
+    ASSERT_EQ(PMgetInfo(model, PM_IINFO_NUM_RDCONS, &reduced_rows), 0);
+    ASSERT_GT(reduced_rows, 0) << "the presolve was expected to run";
+    ASSERT_NE(model->glp, nullptr);
+    EXPECT_EQ(model->glp->presolved, 0);
+    EXPECT_EQ(model->glp->iter, 0.0);
+    EXPECT_EQ(model->glp->nfact, 1);
+    int factorizations = -1;  // made by the engine of the full LP's record
+    ASSERT_EQ(pm::PMI_lu_get_iinfo(model->glp, pm::PMI_LU_INFO_FIRST + 2, &factorizations), 0);
+    EXPECT_EQ(factorizations, 1);
+    PMdeleteModel(&model);
+  }
+  if (!any) GTEST_SKIP() << "no netlib data in " << dir;
 }
 
 }  // namespace
