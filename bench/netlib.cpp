@@ -1,7 +1,10 @@
 // The shared netlib models: PMreadMPSFile time and PMoptimize time (dual and
 // primal simplex) per model, beside Clp's dual and primal simplex on the same
 // file in the same run (the solve time Clp reports, and its whole process
-// time, which includes its read). Geometric means and sums at the end.
+// time, which includes its read). Geometric means and sums at the end. Our
+// read and solve times are processor time of this process, as Clp reports
+// processor time for its solve: work done by others on a shared machine does
+// not count (the Clp process time is elapsed time).
 // Prints only. PEMLO_NETLIB_ONLY picks one model; PEMLO_BENCH_TIMLIM bounds
 // each of our solves (seconds, default 600); PEMLO_BENCH_PRESOLVE=1 turns the
 // low-memory LP presolve on (bit 8192 of PM_IPARAM_LP_PRELEVEL), =0 off.
@@ -11,6 +14,7 @@
 // busy machine the best of a few runs is the steadier figure.
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +45,13 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Processor time of this process, in seconds.
+double cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
 struct OurRun {
   int rc = -1;
   int status = 0;
@@ -52,9 +63,9 @@ OurRun run_ours(pPMenv env, const std::string& path, int method, double time_lim
   int error = 0;
   pPMmodel model = PMcreateModel(env, &error);
   if (!model) return r;
-  const auto t0 = Clock::now();
+  const double t0 = cpu_seconds();
   r.rc = PMreadMPSFile(model, path.c_str(), 1);
-  r.read = seconds_since(t0);
+  r.read = cpu_seconds() - t0;
   if (r.rc == 0) {
     PMsetModelIntParameter(model, PM_IPARAM_LP_PRINTLEVEL, 0);
     PMsetModelDouParameter(model, PM_DPARAM_SOLVER_TIMLMT, time_limit);
@@ -65,9 +76,9 @@ OurRun run_ours(pPMenv env, const std::string& path, int method, double time_lim
       level = presolve_switch ? (level | 8192) : (level & ~8192);
       PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, level);
     }
-    const auto t1 = Clock::now();
+    const double t1 = cpu_seconds();
     r.rc = PMoptimize(model, method, &r.status);
-    r.solve = seconds_since(t1);
+    r.solve = cpu_seconds() - t1;
     PMgetObjective(model, &r.objective);
   }
   PMdeleteModel(&model);
