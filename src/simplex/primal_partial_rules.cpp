@@ -169,7 +169,8 @@ bool pprdc2(GLP* glp) {
   int* cls = glp->pclass;
   int* scratch = glp->pclass + N;
   int sorted = N;
-  if (budget > 0.0 && N >= budget) {
+  const bool budgeted = budget > 0.0 && N >= budget;
+  if (budgeted) {
     glp->nppass += 1;
     int p = 0;
     for (; p < N; ++p) {
@@ -211,7 +212,7 @@ bool pprdc2(GLP* glp) {
     if (count < glp->m) count = glp->m < N ? glp->m : N;
     glp->candend = count;
   }
-  return sorted == N && !(budget > 0.0 && N >= budget);
+  return !budgeted;
 }
 
 void pprdc3(GLP* glp) {

@@ -396,6 +396,7 @@ int PMsplexOptimize(ModelRecord* model, int method) {
     glp->presolved = 0;
     glp->spxflags &= ~0xf;
     bool run = true;
+    bool prepert_kept = false;  // pre-perturbation bit to give back after the cleanup
     if (sp->prepmode != 0 && status) {
       if (PMI_spx_loadbas(glp, status, values) != 0) {
         result = PMERR_OUT_OF_MEMORY;
@@ -409,7 +410,9 @@ int PMsplexOptimize(ModelRecord* model, int method) {
         // The loaded basis is the reduced LP's optimum mapped back: a
         // perturbation of its degenerate basics at the start would only be
         // taken off again, at the price of a refactorization, by the
-        // optimality check that usually follows at once.
+        // optimality check that usually follows at once. Later runs on this
+        // record (warm starts) get the bit back.
+        prepert_kept = (glp->umode & 0x10) != 0;
         glp->umode &= ~0x10;
       }
       pm_free(&status);
@@ -424,6 +427,7 @@ int PMsplexOptimize(ModelRecord* model, int method) {
       } else {
         result = pmi_spx_solve(glp, model, prevstate);
       }
+      if (prepert_kept && model->glp) model->glp->umode |= 0x10;
     }
     if (model->sol) {
       const lt_time now = lt_get_realtime();
