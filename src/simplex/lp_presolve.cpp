@@ -42,6 +42,8 @@ PrepWork::PrepWork(const blp& in, const prepprm& p)
   ninfmax.assign(m, 0);
   ninfmin.assign(m, 0);
   ctype.assign(n, 0);
+  row_dirty_.assign(m, 0);
+  col_dirty_.assign(n, 0);
   recbeg.reserve(static_cast<size_t>(nnz_in / 5 + 10));
   recidx.reserve(static_cast<size_t>(nnz_in / 5 + 10));
   recval.reserve(static_cast<size_t>(nnz_in / 5 + 10));
@@ -124,6 +126,14 @@ int PrepWork::take_node() {
 void PrepWork::delete_node(int k) {
   PrepNode& nd = node[static_cast<size_t>(k)];
   if (nd.col < 0) return;
+  if (!row_dirty_[static_cast<size_t>(nd.row)]) {
+    row_dirty_[static_cast<size_t>(nd.row)] = 1;
+    dirty_rows_.push_back(nd.row);
+  }
+  if (!col_dirty_[static_cast<size_t>(nd.col)]) {
+    col_dirty_[static_cast<size_t>(nd.col)] = 1;
+    dirty_cols_.push_back(nd.col);
+  }
   rcnt[nd.row] -= 1;
   ccnt[nd.col] -= 1;
   nd.col = -1;
@@ -363,11 +373,14 @@ void PrepWork::raempty() {
   // Every node sits in one column list and one row list: the deleted ones
   // are collected while they leave their column lists, and go to the free
   // list once the row lists no longer reach them (without a sweep over the
-  // whole pool, spare nodes included).
+  // whole pool, spare nodes included). Only the lists that lost a node are
+  // walked, the columns in index order.
   if (ndeleted == 0) return;
   ndeleted = 0;
+  std::sort(dirty_cols_.begin(), dirty_cols_.end());
   std::vector<int> freed;
-  for (int j = 0; j < n; ++j) {
+  for (int j : dirty_cols_) {
+    col_dirty_[static_cast<size_t>(j)] = 0;
     int prev = -1;
     for (int q = chead[j]; q >= 0;) {
       const int next = node[static_cast<size_t>(q)].nextc;
@@ -383,7 +396,9 @@ void PrepWork::raempty() {
       q = next;
     }
   }
-  for (int i = 0; i < m; ++i) {
+  dirty_cols_.clear();
+  for (int i : dirty_rows_) {
+    row_dirty_[static_cast<size_t>(i)] = 0;
     int prev = -1;
     for (int q = rhead[i]; q >= 0;) {
       const int next = node[static_cast<size_t>(q)].nextr;
@@ -398,6 +413,7 @@ void PrepWork::raempty() {
       q = next;
     }
   }
+  dirty_rows_.clear();
   for (int q : freed) {
     node[static_cast<size_t>(q)] = PrepNode{0.0, -1, -1, -1, freehead};
     freehead = q;

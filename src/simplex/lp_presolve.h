@@ -79,6 +79,10 @@ class PrepWork {
   const blp& in_;
   std::vector<int> where_;  // column -> node of the row being updated, else -1
   std::vector<int> touched_;  // columns marked in `where_` for the current row
+  // Rows and columns whose lists hold deleted nodes not yet unlinked (each
+  // listed once), so that `raempty` walks only those.
+  std::vector<char> row_dirty_, col_dirty_;
+  std::vector<int> dirty_rows_, dirty_cols_;
   bool is_inf_lo(double v) const { return v <= -prm.lpinf; }
   bool is_inf_up(double v) const { return v >= prm.lpinf; }
   int bound_type(int j) const;

@@ -124,9 +124,6 @@ int prepOptimize(ModelRecord* model, int method, int** status, double** values, 
   const int sense = model->pars.objsense < 0 ? -1 : 1;
   lt_time t0 = lt_get_cputime();
 
-  double amax, amin, cmax, cmin;
-  coemax1(n, m, model->column_starts, model->column_lengths, model->values, model->objective,
-          &amax, &amin, &cmax, &cmin);
   long long nnz = 0;
   for (int j = 0; j < n; ++j) nnz += model->column_lengths[j];
   if (sp->lp_printlevel != 0) {
@@ -283,12 +280,17 @@ int prepOptimize(ModelRecord* model, int method, int** status, double** values, 
   if (sp->lp_prtfg > 1)
     pmi_spx_log(glp, 1, "\nExit status=%d, (#pivots=%d)\n", xstat, static_cast<int>(glp->iter));
 
-  double ratio = 1.0;
-  if (amax > 0.0 && cmax > 0.0) ratio = std::min(amin / amax, cmin / cmax);
+  // The coefficient ranges of the model only matter for a verdict.
+  auto scale_ratio = [&] {
+    double amax, amin, cmax, cmin;
+    coemax1(n, m, model->column_starts, model->column_lengths, model->values, model->objective,
+            &amax, &amin, &cmax, &cmin);
+    return amax > 0.0 && cmax > 0.0 ? std::min(amin / amax, cmin / cmax) : 1.0;
+  };
   switch (xstat) {
     case XSTAT_INF:
     case XSTAT_UNB:
-      if (glp->iusol == 0 && ratio > 1e-8) {
+      if (glp->iusol == 0 && scale_ratio() > 1e-8) {
         if (prm.prepdual)
           set_statuses(model, 6, 6, 6);
         else
