@@ -19,17 +19,37 @@ int cp_entries_in_use(const cutpool* pool) {
 
 namespace cp_detail {
 
+namespace {
+
+// Applies `f` to each per-cut array of the pool.
+template <class F>
+void each_cut_array(cutpool* pool, F&& f) {
+  f(pool->cut_rhs);
+  f(pool->slack_bound);
+  f(pool->coef_max);
+  f(pool->state);
+  f(pool->cut_flags);
+  f(pool->cut_class);
+  f(pool->sense);
+  f(pool->age);
+}
+
+}  // namespace
+
 int resize_cut_arrays(cutpool* pool, int capacity) {
   try {
     const std::size_t c = static_cast<std::size_t>(capacity);
-    pool->cut_rhs.resize(c);
-    pool->slack_bound.resize(c);
-    pool->coef_max.resize(c);
-    pool->state.resize(c);
-    pool->cut_flags.resize(c);
-    pool->cut_class.resize(c);
-    pool->sense.resize(c);
-    pool->age.resize(c);
+    each_cut_array(pool, [c](auto& array) { array.resize(c); });
+  } catch (const std::bad_alloc&) {
+    return PMERR_OUT_OF_MEMORY;
+  }
+  return 0;
+}
+
+// Gives the per-cut arrays' unused room back; 0 or 2001.
+int shrink_cut_arrays(cutpool* pool) {
+  try {
+    each_cut_array(pool, [](auto& array) { array.shrink_to_fit(); });
   } catch (const std::bad_alloc&) {
     return PMERR_OUT_OF_MEMORY;
   }
@@ -153,28 +173,9 @@ int PMfixCutpoolSpace(ModelRecord* model) {
   if (pool->cut_rows) lmat_resize_nnz(pool->cut_rows, cp_entries_in_use(pool) + 1000);
   if (pool->cut_cap > pool->ncuts + 100) {
     const int capacity = pool->ncuts + 100;
-    const std::size_t c = static_cast<std::size_t>(capacity);
-    try {
-      pool->cut_rhs.resize(c);
-      pool->slack_bound.resize(c);
-      pool->coef_max.resize(c);
-      pool->state.resize(c);
-      pool->cut_flags.resize(c);
-      pool->cut_class.resize(c);
-      pool->sense.resize(c);
-      pool->age.resize(c);
-      pool->cut_cap = capacity;
-      pool->cut_rhs.shrink_to_fit();
-      pool->slack_bound.shrink_to_fit();
-      pool->coef_max.shrink_to_fit();
-      pool->state.shrink_to_fit();
-      pool->cut_flags.shrink_to_fit();
-      pool->cut_class.shrink_to_fit();
-      pool->sense.shrink_to_fit();
-      pool->age.shrink_to_fit();
-    } catch (const std::bad_alloc&) {
-      return PMERR_OUT_OF_MEMORY;
-    }
+    if (int rc = cp_detail::resize_cut_arrays(pool, capacity)) return rc;
+    pool->cut_cap = capacity;
+    if (int rc = cp_detail::shrink_cut_arrays(pool)) return rc;
   }
   return 0;
 }
