@@ -62,10 +62,19 @@ struct PrepRun {
 // A column that the reduced LP left nonbasic at a bound the presolve
 // tightened lies strictly inside its own bounds in the full LP, so the
 // cleanup solve would start with it superbasic and spend an iteration on
-// it. When a row of the column holds with equality, has its logical basic
-// and no other basic column, the column takes the logical's place in the
-// basis and the logical goes to its bound: the point stays the same and
-// the basis stays regular (row i of the new basis holds only a_ij).
+// it. Such a column can take the basic place of the logical of a "free"
+// row -- one that holds with equality and whose only basic variable is its
+// logical -- and the logical goes to its bound: the point stays the same.
+// The basis stays regular when the exchanged rows F and columns S form a
+// regular block A(F,S) (the basis is then block triangular: the unit rows
+// of the untouched free rows and the old basis of the other rows). Two
+// passes build such exchanges:
+//  - singletons: a free row with a single candidate column left, or a
+//    candidate with a single free row left, is paired and both leave the
+//    graph; each pair is a lone entry of its row or column in what is left,
+//    so A(F,S) is regular (expand the determinant along it);
+//  - greedy, for what the first pass left: a candidate takes any row that
+//    is free in the current basis (its row of the basis is a unit row).
 void settle_superbasics(const ModelRecord* model, int* status, double* values) {
   const int m = model->n_cons, n = model->n_vars;
   const double* lb = model->lower_bounds;
@@ -97,19 +106,81 @@ void settle_superbasics(const ModelRecord* model, int* status, double* values) {
       if (basic) nbasic[static_cast<size_t>(i)] += 1;
     });
   }
+  auto free_row = [&](int i) {
+    if (model->row_senses[i] == 'N' || status[n + i] < 0 || nbasic[static_cast<size_t>(i)] != 0)
+      return false;
+    const double b = model->rhs[i];
+    return std::fabs(activity[static_cast<size_t>(i)] - b) <= 1e-9 * (1.0 + std::fabs(b));
+  };
+  auto exchange = [&](int j, int i) {
+    status[j] = status[n + i];
+    status[n + i] = -1;
+    values[n + i] = 0.0;
+  };
+
+  // Singleton pass over the graph of candidates and free rows (an edge for
+  // each nonzero a_ij); counts are of the edges still in the graph.
+  const int k = static_cast<int>(cand.size());
+  std::vector<int> cbeg(k + 1, 0), edge_row, rcount(m, 0);
+  for (int c = 0; c < k; ++c) {
+    entries(cand[c], [&](int i, double a) {
+      if (a == 0.0 || !free_row(i)) return;
+      edge_row.push_back(i);
+      rcount[i] += 1;
+    });
+    cbeg[c + 1] = static_cast<int>(edge_row.size());
+  }
+  if (!edge_row.empty()) {
+    // The candidates of each row.
+    std::vector<int> rbeg(m + 1, 0);
+    for (int i = 0; i < m; ++i) rbeg[i + 1] = rbeg[i] + rcount[i];
+    std::vector<int> edge_col(edge_row.size()), next(rbeg.begin(), rbeg.end() - 1);
+    for (int c = 0; c < k; ++c)
+      for (int e = cbeg[c]; e < cbeg[c + 1]; ++e) edge_col[next[edge_row[e]]++] = c;
+    std::vector<int> ccount(k), stack;  // singleton candidates c and rows ~i
+    std::vector<char> col_gone(k, 0), row_gone(m, 0);
+    for (int c = 0; c < k; ++c)
+      if ((ccount[c] = cbeg[c + 1] - cbeg[c]) == 1) stack.push_back(c);
+    for (int i = m - 1; i >= 0; --i)
+      if (rcount[i] == 1) stack.push_back(~i);
+    while (!stack.empty()) {
+      const int top = stack.back();
+      stack.pop_back();
+      int c = -1, i = -1;
+      if (top >= 0) {
+        c = top;
+        if (col_gone[c] || ccount[c] != 1) continue;
+        for (int e = cbeg[c]; e < cbeg[c + 1] && i < 0; ++e)
+          if (!row_gone[edge_row[e]]) i = edge_row[e];
+      } else {
+        i = ~top;
+        if (row_gone[i] || rcount[i] != 1) continue;
+        for (int e = rbeg[i]; e < rbeg[i + 1] && c < 0; ++e)
+          if (!col_gone[edge_col[e]]) c = edge_col[e];
+      }
+      if (c < 0 || i < 0) continue;
+      exchange(cand[c], i);
+      col_gone[c] = 1;
+      row_gone[i] = 1;
+      for (int e = cbeg[c]; e < cbeg[c + 1]; ++e)
+        if (!row_gone[edge_row[e]] && --rcount[edge_row[e]] == 1) stack.push_back(~edge_row[e]);
+      for (int e = rbeg[i]; e < rbeg[i + 1]; ++e)
+        if (!col_gone[edge_col[e]] && --ccount[edge_col[e]] == 1) stack.push_back(edge_col[e]);
+    }
+    // The rows of the exchanged columns now hold a basic column.
+    for (int j : cand)
+      if (status[j] >= 0) entries(j, [&](int r, double) { nbasic[r] += 1; });
+  }
+
+  // Greedy pass.
   for (int j : cand) {
+    if (status[j] >= 0) continue;
     int row = -1;
     entries(j, [&](int i, double a) {
-      if (row >= 0 || a == 0.0 || model->row_senses[i] == 'N') return;
-      if (status[n + i] < 0 || nbasic[static_cast<size_t>(i)] != 0) return;
-      const double b = model->rhs[i];
-      if (std::fabs(activity[static_cast<size_t>(i)] - b) > 1e-9 * (1.0 + std::fabs(b))) return;
-      row = i;
+      if (row < 0 && a != 0.0 && free_row(i)) row = i;
     });
     if (row < 0) continue;
-    status[j] = status[n + row];
-    status[n + row] = -1;
-    values[n + row] = 0.0;
+    exchange(j, row);
     entries(j, [&](int i, double) { nbasic[static_cast<size_t>(i)] += 1; });
   }
 }

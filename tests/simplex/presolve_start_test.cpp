@@ -158,12 +158,16 @@ namespace {
 // bounds), the cleanup factors it once (for its condition check, and keeps
 // that factorization) and stops without a pivot: no perturbation of the
 // start that would have to be taken off again with a second factorization.
+// (stocfor1, lotfi and capri get there only when their superbasic columns
+// take basic places along row and column singletons: a first-come choice of
+// rows leaves two or three of them for the cleanup to pivot in.)
 TEST(PresolveStart, OptimalMappedStartIsFactoredOnceAndNotPivoted) {
   const std::string dir = std::string(PEMLO_SHARED_DATA_DIR) + "/netlib/";
   Env env;
   ASSERT_NE(env.get(), nullptr);
   bool any = false;
-  for (const char* name : {"ship04s", "sctap1", "ship04l"}) {
+  for (const char* name :
+       {"ship04s", "sctap1", "ship04l", "stocfor1", "lotfi", "capri"}) {
     SCOPED_TRACE(name);
     pPMmodel model = read_netlib(env, name);
     if (!model) continue;
