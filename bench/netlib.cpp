@@ -7,7 +7,10 @@
 // not count (the Clp process time is elapsed time).
 // Prints only. PEMLO_NETLIB_ONLY picks one model; PEMLO_BENCH_TIMLIM bounds
 // each of our solves (seconds, default 600); PEMLO_BENCH_PRESOLVE=1 turns the
-// low-memory LP presolve on (bit 8192 of PM_IPARAM_LP_PRELEVEL), =0 off.
+// low-memory LP presolve on (bit 8192 of PM_IPARAM_LP_PRELEVEL), =0 off, and
+// =both times every solve with the presolve on and off, the two alternating
+// run by run in this process, and reports both (the table shows the times
+// with the presolve, a line below each row the times without).
 // PEMLO_BENCH_NO_CLP=1 skips the Clp runs (our own timings only).
 // PEMLO_BENCH_REPEAT=k solves every model k times with each solver (from a
 // fresh read each time) and keeps the fastest time of each: on a shared or
@@ -37,7 +40,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int presolve_switch = -1;  // PEMLO_BENCH_PRESOLVE: -1 the library's default
+int presolve_switch = -1;  // PEMLO_BENCH_PRESOLVE: -1 the library's default, 2 both
 bool skip_clp = false;     // PEMLO_BENCH_NO_CLP
 int repeat = 1;            // PEMLO_BENCH_REPEAT
 
@@ -58,7 +61,8 @@ struct OurRun {
   double read = 0, solve = 0, objective = 0;
 };
 
-OurRun run_ours(pPMenv env, const std::string& path, int method, double time_limit, int lu_core) {
+OurRun run_ours(pPMenv env, const std::string& path, int method, double time_limit, int lu_core,
+                int presolve) {
   OurRun r;
   int error = 0;
   pPMmodel model = PMcreateModel(env, &error);
@@ -70,10 +74,10 @@ OurRun run_ours(pPMenv env, const std::string& path, int method, double time_lim
     PMsetModelIntParameter(model, PM_IPARAM_LP_PRINTLEVEL, 0);
     PMsetModelDouParameter(model, PM_DPARAM_SOLVER_TIMLMT, time_limit);
     PMsetModelIntParameter(model, PM_IPARAM_LU_CORE, lu_core);
-    if (presolve_switch >= 0) {
+    if (presolve >= 0) {
       int level = 0;
       PMgetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, &level);
-      level = presolve_switch ? (level | 8192) : (level & ~8192);
+      level = presolve ? (level | 8192) : (level & ~8192);
       PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, level);
     }
     const double t1 = cpu_seconds();
@@ -85,13 +89,26 @@ OurRun run_ours(pPMenv env, const std::string& path, int method, double time_lim
   return r;
 }
 
-// The fastest of `repeat` runs.
-OurRun best_of_ours(pPMenv env, const std::string& path, int method, double time_limit,
-                    int lu_core) {
-  OurRun best = run_ours(env, path, method, time_limit, lu_core);
-  for (int k = 1; k < repeat; ++k) {
-    const OurRun r = run_ours(env, path, method, time_limit, lu_core);
-    if (r.solve < best.solve) best = r;
+// The fastest of `repeat` runs with the presolve as PEMLO_BENCH_PRESOLVE
+// asks; in the "both" mode also the fastest of as many runs without it (the
+// two alternate, in turns of either order, so that both meet the same
+// machine).
+struct OurPair {
+  OurRun run, off;
+};
+
+OurPair best_of_ours(pPMenv env, const std::string& path, int method, double time_limit,
+                     int lu_core) {
+  const bool both = presolve_switch == 2;
+  OurPair best;
+  for (int k = 0; k < repeat; ++k) {
+    for (int turn = 0; turn < (both ? 2 : 1); ++turn) {
+      const bool off = both && (turn == 1) == (k % 2 == 0);
+      const OurRun r =
+          run_ours(env, path, method, time_limit, lu_core, both ? !off : presolve_switch);
+      OurRun& slot = off ? best.off : best.run;
+      if (k == 0 || r.solve < slot.solve) slot = r;
+    }
   }
   return best;
 }
@@ -197,7 +214,8 @@ int main(int argc, char** argv) {
   double time_limit = 600;
   if (const char* v = std::getenv("PEMLO_BENCH_TIMLIM")) time_limit = std::atof(v);
   const char* only = std::getenv("PEMLO_NETLIB_ONLY");
-  if (const char* v = std::getenv("PEMLO_BENCH_PRESOLVE")) presolve_switch = std::atoi(v) != 0;
+  if (const char* v = std::getenv("PEMLO_BENCH_PRESOLVE"))
+    presolve_switch = std::strcmp(v, "both") == 0 ? 2 : std::atoi(v) != 0;
   if (const char* v = std::getenv("PEMLO_BENCH_NO_CLP")) skip_clp = std::atoi(v) != 0;
   if (const char* v = std::getenv("PEMLO_BENCH_REPEAT")) repeat = std::max(1, std::atoi(v));
   int error = 0;
@@ -211,7 +229,7 @@ int main(int argc, char** argv) {
   std::getline(ref, name);
   // Per engine: read, read + dual, dual, primal; ratios to SLU per model.
   std::vector<Summary> read_s(ne), total_s(ne), dual_s(ne), primal_s(ne), dual_vs_slu(ne),
-      primal_vs_slu(ne);
+      primal_vs_slu(ne), dual_off_s(ne), primal_off_s(ne);
   std::vector<int> wrong(ne, 0);
   Summary clp_dual_s, clp_primal_s, clp_proc_s;
   std::printf("%-10s %-5s %8s | %8s %8s %6s | %8s %8s %6s | %8s | %s\n", "model", "LU", "read",
@@ -231,14 +249,27 @@ int main(int argc, char** argv) {
     };
     double slu_dual = -1, slu_primal = -1;
     for (size_t e = 0; e < ne; ++e) {
-      const OurRun dual = best_of_ours(env, path, 2, time_limit, engines[e]);
-      const OurRun primal = best_of_ours(env, path, 1, time_limit, engines[e]);
+      const OurPair dual_pair = best_of_ours(env, path, 2, time_limit, engines[e]);
+      const OurPair primal_pair = best_of_ours(env, path, 1, time_limit, engines[e]);
+      const OurRun& dual = dual_pair.run;
+      const OurRun& primal = primal_pair.run;
       std::printf(
           "%-10s %-5s %8.4f | %8.4f %8.3f %6.2f | %8.4f %8.3f %6.2f | %8.3f | dual %s primal %s\n",
           name.c_str(), lu_engine_name(engines[e]), dual.read, dual.solve, clp_dual.solve,
           ratio(dual.solve, clp_dual.solve), primal.solve, clp_primal.solve,
           ratio(primal.solve, clp_primal.solve), clp_dual.process, ok(dual) ? "ok" : "WRONG",
           ok(primal) ? "ok" : "WRONG");
+      if (presolve_switch == 2) {
+        const OurRun& dual_off = dual_pair.off;
+        const OurRun& primal_off = primal_pair.off;
+        std::printf("%-10s %-5s %8s | %8.4f %8s %6s | %8.4f %8s %6s | %8s | off: dual %s "
+                    "primal %s\n",
+                    "", "", "", dual_off.solve, "", "", primal_off.solve, "", "", "",
+                    ok(dual_off) ? "ok" : "WRONG", ok(primal_off) ? "ok" : "WRONG");
+        wrong[e] += (ok(dual_off) ? 0 : 1) + (ok(primal_off) ? 0 : 1);
+        dual_off_s[e].add(dual_off.solve);
+        primal_off_s[e].add(primal_off.solve);
+      }
       std::fflush(stdout);
       wrong[e] += (ok(dual) ? 0 : 1) + (ok(primal) ? 0 : 1);
       read_s[e].add(dual.read);
@@ -270,6 +301,13 @@ int main(int argc, char** argv) {
     line("read + dual" + tag, total_s[e]);
     line("PMoptimize dual" + tag, dual_s[e]);
     line("PMoptimize primal" + tag, primal_s[e]);
+    if (presolve_switch == 2) {
+      line("dual, presolve off" + tag, dual_off_s[e]);
+      line("primal, presolve off" + tag, primal_off_s[e]);
+      std::printf("%-22s dual %.3f, primal %.3f (geomean with the presolve / without)\n",
+                  ("presolve" + tag).c_str(), dual_s[e].geomean() / dual_off_s[e].geomean(),
+                  primal_s[e].geomean() / primal_off_s[e].geomean());
+    }
     if (wrong[e]) std::printf("%-22s %d solves off the reference\n", tag.c_str(), wrong[e]);
   }
   line("clp -dualsimplex", clp_dual_s);
