@@ -5,6 +5,8 @@
 #include "simplex/lp_presolve.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <new>
 
@@ -28,8 +30,6 @@ PrepWork::PrepWork(const blp& in, const prepprm& p)
   rhs.assign(in.rhs, in.rhs + m);
   lb.assign(in.lb, in.lb + n);
   ub.assign(in.ub, in.ub + n);
-  lb0 = lb;
-  ub0 = ub;
   rtype.assign(in.rtype, in.rtype + m);
   ncap = static_cast<int>(nnz_in) + 10000;
   node = std::make_unique_for_overwrite<PrepNode[]>(static_cast<size_t>(ncap));
@@ -42,6 +42,17 @@ PrepWork::PrepWork(const blp& in, const prepprm& p)
   ninfmax.assign(m, 0);
   ninfmin.assign(m, 0);
   ctype.assign(n, 0);
+  rstamp_.assign(m, 1);
+  sstamp_.assign(m, 1);
+  cstamp_.assign(m, 0);
+  tstamp_.assign(m, 0);
+  fig_dirty_.assign(m, 0);
+  comp_kmin_ = std::make_unique_for_overwrite<int[]>(static_cast<size_t>(m));
+  comp_kmax_ = std::make_unique_for_overwrite<int[]>(static_cast<size_t>(m));
+  snap_min_ = std::make_unique_for_overwrite<double[]>(static_cast<size_t>(m));
+  snap_max_ = std::make_unique_for_overwrite<double[]>(static_cast<size_t>(m));
+  snap_kmin_ = std::make_unique_for_overwrite<int[]>(static_cast<size_t>(m));
+  snap_kmax_ = std::make_unique_for_overwrite<int[]>(static_cast<size_t>(m));
   row_dirty_.assign(m, 0);
   col_dirty_.assign(n, 0);
   recbeg.reserve(static_cast<size_t>(nnz_in / 5 + 10));
@@ -52,47 +63,85 @@ PrepWork::PrepWork(const blp& in, const prepprm& p)
 
 void PrepWork::builda() {
   // Nodes in column order; rows linked in column order, columns in row order.
-  std::vector<int> rtail(m, -1);
+  const int* cb = in_.colbeg;
+  const int* ri = in_.rowind;
+  const double* v = in_.val;
+  PrepNode* nd = node.get();
+  int* rh = rhead.data();
+  int* ch = chead.data();
+  int* rc = rcnt.data();
+  int* cc = ccnt.data();
+  std::vector<int> tail(static_cast<size_t>(std::max(m, n)), -1);
+  int* rt = tail.data();
   int k = 0;
   for (int j = 0; j < n; ++j) {
-    for (int p = in_.colbeg[j]; p < in_.colbeg[j + 1]; ++p) {
-      if (in_.val[p] == 0.0) continue;
-      const int i = in_.rowind[p];
-      PrepNode& nd = node[static_cast<size_t>(k)];
-      nd = PrepNode{in_.val[p], i, j, -1, -1};
-      if (rtail[i] < 0)
-        rhead[i] = k;
+    const int k0 = k;
+    for (int p = cb[j], e = cb[j + 1]; p < e; ++p) {
+      const double a = v[p];
+      if (a == 0.0) continue;
+      const int i = ri[p];
+      nd[k] = PrepNode{a, i, j, -1, -1};
+      if (rt[i] < 0)
+        rh[i] = k;
       else
-        node[static_cast<size_t>(rtail[i])].nextr = k;
-      rtail[i] = k;
-      rcnt[i] += 1;
-      ccnt[j] += 1;
+        nd[rt[i]].nextr = k;
+      rt[i] = k;
+      rc[i] += 1;
       ++k;
     }
+    cc[j] = k - k0;
   }
-  std::vector<int> ctail(n, -1);
+  // Column lists in row order; 'G' rows become 'L' rows; the activity
+  // figures of every row, as `comprmax` computes them.
+  int* ct = tail.data();
+  std::fill(tail.begin(), tail.begin() + n, -1);
+  const double* L = lb.data();
+  const double* U = ub.data();
+  const double inf = prm.lpinf;
+  int* ckmin = comp_kmin_.get();
+  int* ckmax = comp_kmax_.get();
   for (int i = 0; i < m; ++i) {
-    for (int q = rhead[i]; q >= 0; q = node[static_cast<size_t>(q)].nextr) {
-      const int j = node[static_cast<size_t>(q)].col;
-      if (ctail[j] < 0)
-        chead[j] = q;
-      else
-        node[static_cast<size_t>(ctail[j])].nextc = q;
-      ctail[j] = q;
+    const bool flip = rtype[i] == kRowG;
+    if (flip) {
+      rtype[i] = kRowL;
+      rhs[i] = -rhs[i];
     }
+    double smax = -rhs[i], smin = smax;
+    int kmax = 0, kmin = 0;
+    for (int q = rh[i]; q >= 0; q = nd[q].nextr) {
+      PrepNode& e = nd[q];
+      const int j = e.col;
+      const int t = ct[j];
+      if (t < 0) {
+        ch[j] = q;
+      } else {
+        // Two entries of one column in a row come out side by side here.
+        if (nd[t].row == i) single_entries_ = false;
+        nd[t].nextc = q;
+      }
+      ct[j] = q;
+      if (flip) e.val = -e.val;
+      const double a = e.val, l = L[j], u = U[j];
+      const double big = a > 0 ? u : l, small = a > 0 ? l : u;
+      if (big >= inf || big <= -inf)
+        ++kmax;
+      else
+        smax += a * big;
+      if (small >= inf || small <= -inf)
+        ++kmin;
+      else
+        smin += a * small;
+    }
+    maxr[i] = smax;
+    minr[i] = smin;
+    ninfmax[i] = ckmax[i] = kmax;
+    ninfmin[i] = ckmin[i] = kmin;
+    cstamp_[static_cast<size_t>(i)] = rstamp_[static_cast<size_t>(i)];
   }
   // The spare nodes, in index order, are free.
   freehead = -1;
   unused = k;
   nfree = ncap - k;
-  // 'G' rows become 'L' rows.
-  for (int i = 0; i < m; ++i) {
-    if (rtype[i] != kRowG) continue;
-    rtype[i] = kRowL;
-    rhs[i] = -rhs[i];
-    for (int q = rhead[i]; q >= 0; q = node[static_cast<size_t>(q)].nextr)
-      node[static_cast<size_t>(q)].val = -node[static_cast<size_t>(q)].val;
-  }
 }
 
 void PrepWork::begin_record() {}
@@ -136,8 +185,15 @@ void PrepWork::delete_node(int k) {
   }
   rcnt[nd.row] -= 1;
   ccnt[nd.col] -= 1;
+  bump_row(nd.row);
   nd.col = -1;
   ++ndeleted;
+}
+
+void PrepWork::touch_column_rows(int j) {
+  const PrepNode* nd = node.get();
+  for (int q = chead[j]; q >= 0; q = nd[q].nextc)
+    if (nd[q].col >= 0) bump_row(nd[q].row);
 }
 
 void PrepWork::fix_column(int j, double v, int code) {
@@ -176,161 +232,331 @@ int PrepWork::rcempty() {
 }
 
 void PrepWork::comprmax() {
+  const PrepNode* nd = node.get();
+  const double* L = lb.data();
+  const double* U = ub.data();
+  const double inf = prm.lpinf;
+  const unsigned* rs = rstamp_.data();
+  unsigned* cs = cstamp_.data();
+  char* fd = fig_dirty_.data();
+  int* ckmin = comp_kmin_.get();
+  int* ckmax = comp_kmax_.get();
   for (int i = 0; i < m; ++i) {
-    maxr[i] = minr[i] = -rhs[i];
-    ninfmax[i] = ninfmin[i] = 0;
-    if (rcnt[i] < 0) continue;
-    for (int q = rhead[i]; q >= 0; q = node[static_cast<size_t>(q)].nextr) {
-      const PrepNode& nd = node[static_cast<size_t>(q)];
-      if (nd.col < 0) continue;
-      const double a = nd.val, l = lb[nd.col], u = ub[nd.col];
-      const double big = a > 0 ? u : l, small = a > 0 ? l : u;
-      if (is_inf_up(big) || is_inf_lo(big))
-        ninfmax[i] += 1;
-      else
-        maxr[i] += a * big;
-      if (is_inf_up(small) || is_inf_lo(small))
-        ninfmin[i] += 1;
-      else
-        minr[i] += a * small;
+    // Same inputs, same figures: nothing to compute but the counts to set
+    // back.
+    if (cs[i] == rs[i]) {
+      if (fd[i]) {
+        fd[i] = 0;
+        ninfmax[i] = ckmax[i];
+        ninfmin[i] = ckmin[i];
+      }
+      continue;
     }
+    cs[i] = rs[i];
+    fd[i] = 0;
+    double smax = -rhs[i], smin = smax;
+    int kmax = 0, kmin = 0;
+    if (rcnt[i] >= 0) {
+      for (int q = rhead[i]; q >= 0; q = nd[q].nextr) {
+        const PrepNode& e = nd[q];
+        const int j = e.col;
+        if (j < 0) continue;
+        const double a = e.val, l = L[j], u = U[j];
+        const double big = a > 0 ? u : l, small = a > 0 ? l : u;
+        if (big >= inf || big <= -inf)
+          ++kmax;
+        else
+          smax += a * big;
+        if (small >= inf || small <= -inf)
+          ++kmin;
+        else
+          smin += a * small;
+      }
+    }
+    maxr[i] = smax;
+    minr[i] = smin;
+    ninfmax[i] = ckmax[i] = kmax;
+    ninfmin[i] = ckmin[i] = kmin;
   }
 }
 
-void PrepWork::tighten_lower(int j, double lo, std::vector<int>& queue, std::vector<char>& queued,
-                             int& tail, int& count) {
-  const bool was_inf = is_inf_lo(lb[j]);
-  for (int q = chead[j]; q >= 0; q = node[static_cast<size_t>(q)].nextc) {
-    const PrepNode& nd = node[static_cast<size_t>(q)];
-    if (nd.col < 0) continue;
-    const int k = nd.row;
-    const double a = nd.val;
-    if (was_inf) {
+// The entries of a column lie in active rows only (a row leaves with its
+// entries deleted), so the rows met here need no activity test; nor do the
+// rows taken from the queue, which holds active rows only.
+void PrepWork::tighten_lower(int j, double lo, int* queue, char* queued, int& tail, int& count) {
+  const PrepNode* nd = node.get();
+  double* rmax = maxr.data();
+  double* rmin = minr.data();
+  unsigned* rs = rstamp_.data();
+  unsigned* ss = sstamp_.data();
+  const int* rt = rtype.data();
+  auto push = [&](int k) {
+    queued[k] = 1;
+    queue[tail] = k;
+    if (++tail == m) tail = 0;
+    ++count;
+  };
+  if (is_inf_lo(lb[j])) {
+    int* kmax = ninfmax.data();
+    int* kmin = ninfmin.data();
+    for (int q = chead[j]; q >= 0; q = nd[q].nextc) {
+      const PrepNode& e = nd[q];
+      if (e.col < 0) continue;
+      const int k = e.row;
+      const double a = e.val;
+      ++rs[k];
+      // A raised lower bound moves the maximum activity where a < 0.
+      if (a > 0 || rt[k] != kRowL) ++ss[k];
       if (a > 0) {
-        minr[k] += a * lo;
-        ninfmin[k] -= 1;
+        rmin[k] += a * lo;
+        kmin[k] -= 1;
       } else {
-        maxr[k] += a * lo;
-        ninfmax[k] -= 1;
+        rmax[k] += a * lo;
+        kmax[k] -= 1;
       }
-    } else {
-      if (a > 0)
-        minr[k] += (lo - lb[j]) * a;
-      else
-        maxr[k] += (lo - lb[j]) * a;
+      if (!queued[k]) push(k);
     }
-    if (!queued[k] && rcnt[k] >= 0 && (was_inf || rtype[k] != kRowN)) {
-      queued[k] = 1;
-      queue[static_cast<size_t>(tail)] = k;
-      tail = (tail + 1) % m;
-      ++count;
+  } else {
+    const double d = lo - lb[j];
+    for (int q = chead[j]; q >= 0; q = nd[q].nextc) {
+      const PrepNode& e = nd[q];
+      if (e.col < 0) continue;
+      const int k = e.row;
+      const double a = e.val;
+      ++rs[k];
+      if (a > 0 || rt[k] != kRowL) ++ss[k];
+      if (a > 0)
+        rmin[k] += d * a;
+      else
+        rmax[k] += d * a;
+      if (!queued[k] && rt[k] != kRowN) push(k);
     }
   }
   lb[j] = lo;
 }
 
-void PrepWork::tighten_upper(int j, double hi, std::vector<int>& queue, std::vector<char>& queued,
-                             int& tail, int& count) {
-  const bool was_inf = is_inf_up(ub[j]);
-  for (int q = chead[j]; q >= 0; q = node[static_cast<size_t>(q)].nextc) {
-    const PrepNode& nd = node[static_cast<size_t>(q)];
-    if (nd.col < 0) continue;
-    const int k = nd.row;
-    const double a = nd.val;
-    if (was_inf) {
+void PrepWork::tighten_upper(int j, double hi, int* queue, char* queued, int& tail, int& count) {
+  const PrepNode* nd = node.get();
+  double* rmax = maxr.data();
+  double* rmin = minr.data();
+  unsigned* rs = rstamp_.data();
+  unsigned* ss = sstamp_.data();
+  const int* rt = rtype.data();
+  auto push = [&](int k) {
+    queued[k] = 1;
+    queue[tail] = k;
+    if (++tail == m) tail = 0;
+    ++count;
+  };
+  if (is_inf_up(ub[j])) {
+    int* kmax = ninfmax.data();
+    int* kmin = ninfmin.data();
+    for (int q = chead[j]; q >= 0; q = nd[q].nextc) {
+      const PrepNode& e = nd[q];
+      if (e.col < 0) continue;
+      const int k = e.row;
+      const double a = e.val;
+      ++rs[k];
+      // A lowered upper bound moves the maximum activity where a > 0.
+      if (!(a > 0) || rt[k] != kRowL) ++ss[k];
       if (a > 0) {
-        maxr[k] += a * hi;
-        ninfmax[k] -= 1;
+        rmax[k] += a * hi;
+        kmax[k] -= 1;
       } else {
-        minr[k] += a * hi;
-        ninfmin[k] -= 1;
+        rmin[k] += a * hi;
+        kmin[k] -= 1;
       }
-    } else {
-      if (a > 0)
-        maxr[k] -= (ub[j] - hi) * a;
-      else
-        minr[k] -= (ub[j] - hi) * a;
+      if (!queued[k]) push(k);
     }
-    if (!queued[k] && rcnt[k] >= 0 && (was_inf || rtype[k] != kRowN)) {
-      queued[k] = 1;
-      queue[static_cast<size_t>(tail)] = k;
-      tail = (tail + 1) % m;
-      ++count;
+  } else {
+    const double d = ub[j] - hi;
+    for (int q = chead[j]; q >= 0; q = nd[q].nextc) {
+      const PrepNode& e = nd[q];
+      if (e.col < 0) continue;
+      const int k = e.row;
+      const double a = e.val;
+      ++rs[k];
+      if (!(a > 0) || rt[k] != kRowL) ++ss[k];
+      if (a > 0)
+        rmax[k] -= d * a;
+      else
+        rmin[k] -= d * a;
+      if (!queued[k] && rt[k] != kRowN) push(k);
     }
   }
   ub[j] = hi;
 }
 
 int PrepWork::bndtitan() {
-  std::vector<int> queue(m > 0 ? m : 1);
-  std::vector<char> queued(m, 0);
-  int count = 0;
-  for (int i = 0; i < m; ++i)
-    if (rcnt[i] >= 0) {
-      queue[static_cast<size_t>(count++)] = i;
-      queued[i] = 1;
-    }
   settled = true;
+  if (m <= 0) return 0;
+  int* queue = iwork_.get(m);
+  char* queued = mark_.get(m);
+  const int* rc = rcnt.data();
+  int count = 0;
+  for (int i = 0; i < m; ++i) {
+    const bool active = rc[i] >= 0;
+    queued[i] = active ? 1 : 0;
+    if (active) queue[count++] = i;
+  }
   if (count < 2) return 0;
+  const PrepNode* nd = node.get();
+  const double* L = lb.data();
+  const double* U = ub.data();
+  const double* rmax = maxr.data();
+  const double* rmin = minr.data();
+  const int* kmaxp = ninfmax.data();
+  const int* kminp = ninfmin.data();
+  const int* rt = rtype.data();
+  const int* rh = rhead.data();
+  const unsigned* ss = sstamp_.data();
+  unsigned* ts = tstamp_.data();
+  int* snap_kmin = snap_kmin_.get();
+  int* snap_kmax = snap_kmax_.get();
+  double* snap_min = snap_min_.get();
+  double* snap_max = snap_max_.get();
+  const double tol = prm.feastol, tol1000 = 1000.0 * prm.feastol, inf = prm.lpinf;
   int head = 0, tail = count % m, sweeps = 0;
+  // Entries of a row from node q on, for a row taken as a x <= b with
+  // kMin infinite contributions to its minimum activity (2: more than one)
+  // and, for an equality, also as -a x <= -b with kMax to its maximum.
+  // Stops after the first entry whose column gets a new bound (`moved`,
+  // q at the next entry); returns 0 or the result of the presolve.
+  auto scan = [&]<bool kEq, int kMin, int kMax>(int& q, double smin, double smax,
+                                                 bool& moved) -> int {
+    // Copies of the captured values: they stay in registers across the
+    // calls below.
+    const PrepNode* const nd_ = nd;
+    const double* const L_ = L;
+    const double* const U_ = U;
+    const double inf_ = inf, tol_ = tol, tol1000_ = tol1000;
+    int p = q;
+    while (p >= 0) {
+      const PrepNode& e = nd_[p];
+      const int j = e.col;
+      p = e.nextr;
+      if (j < 0) continue;
+      const double a = e.val, l = L_[j], u = U_[j];
+      double lo = l, hi = u;
+      if (a > 0) {
+        if constexpr (kMin == 0) {
+          hi = std::min(hi, l - smin / a);
+        } else if constexpr (kMin == 1) {
+          if (l <= -inf_) hi = std::min(hi, -smin / a);
+        }
+      } else {
+        if constexpr (kMin == 0) {
+          lo = std::max(lo, u - smin / a);
+        } else if constexpr (kMin == 1) {
+          if (u >= inf_) lo = std::max(lo, -smin / a);
+        }
+      }
+      if constexpr (kEq) {
+        if (-a > 0) {
+          if constexpr (kMax == 0) {
+            hi = std::min(hi, l - smax / a);
+          } else if constexpr (kMax == 1) {
+            if (l <= -inf_) hi = std::min(hi, -smax / a);
+          }
+        } else {
+          if constexpr (kMax == 0) {
+            lo = std::max(lo, u - smax / a);
+          } else if constexpr (kMax == 1) {
+            if (u >= inf_) lo = std::max(lo, -smax / a);
+          }
+        }
+      }
+      // A candidate that did not beat the bound cannot pass the tests.
+      bool hit = false;
+      if (lo > l && lo > -kBoundCap && lo > l + tol1000_) {
+        if (u + tol_ < lo) return ~j;
+        tighten_lower(j, lo, queue, queued, tail, count);
+        hit = true;
+      }
+      if (hi < u && hi < kBoundCap && hi < u - tol1000_) {
+        if (hi < L_[j] - tol_) return ~j;
+        tighten_upper(j, hi, queue, queued, tail, count);
+        hit = true;
+      }
+      if (hit) {
+        moved = true;
+        q = p;
+        return 0;
+      }
+    }
+    q = p;
+    return 0;
+  };
   while (count > 0 && sweeps < kMaxSweeps) {
-    const int i = queue[static_cast<size_t>(head)];
+    const int i = queue[head];
     queued[i] = 0;
     --count;
-    head += 1;
-    if (head == m) {
+    if (++head == m) {
       head = 0;
       ++sweeps;
     }
-    if (rtype[i] == kRowN || rcnt[i] < 0) continue;
-    const bool eq = rtype[i] == kRowE;
-    if ((ninfmin[i] == 0 && minr[i] > prm.feastol) ||
-        (eq && ninfmax[i] == 0 && maxr[i] < -prm.feastol))
-      return i + 1;
+    const int t = rt[i];
+    if (t == kRowN) continue;
+    const bool eq = t == kRowE;
+    int kmin = kminp[i], kmax = kmaxp[i];
+    double smin = rmin[i], smax = rmax[i];
+    // The row went through without a result before and nothing it reads
+    // has changed since: it would go through the same way.
+    // (A row of type 'L' reads only its minimum activity.)
+    if (ts[i] == ss[i] && kmin == snap_kmin[i] &&
+        std::bit_cast<uint64_t>(smin) == std::bit_cast<uint64_t>(snap_min[i]) &&
+        (!eq || (kmax == snap_kmax[i] &&
+                 std::bit_cast<uint64_t>(smax) == std::bit_cast<uint64_t>(snap_max[i]))))
+      continue;
+    if ((kmin == 0 && smin > tol) || (eq && kmax == 0 && smax < -tol)) return i + 1;
     // Every rule below needs at most one infinite contribution to the
-    // activity it reads.
-    if (ninfmin[i] > 1 && (!eq || ninfmax[i] > 1)) continue;
-    for (int q = rhead[i]; q >= 0; q = node[static_cast<size_t>(q)].nextr) {
-      const PrepNode& nd = node[static_cast<size_t>(q)];
-      if (nd.col < 0) continue;
-      const int j = nd.col;
-      const double a = nd.val;
-      double lo = lb[j], hi = ub[j];
-      // Row as a x <= b (minimum activity).
-      if (a > 0) {
-        if (ninfmin[i] == 0)
-          hi = std::min(hi, lb[j] - minr[i] / a);
-        else if (ninfmin[i] == 1 && is_inf_lo(lb[j]))
-          hi = std::min(hi, -minr[i] / a);
+    // activity it reads. The entries are scanned with the row's counts as
+    // compile-time cases; a new bound changes them, so the scan stops after
+    // it and goes on with the case of the new counts.
+    bool row_moved = false;
+    const unsigned ss_start = ss[i];
+    for (int q = rh[i]; q >= 0;) {
+      const int cmin = kmin > 1 ? 2 : kmin, cmax = !eq || kmax > 1 ? 2 : kmax;
+      bool moved = false;
+      int r = 0;
+      if (!eq) {
+        if (cmin == 0)
+          r = scan.template operator()<false, 0, 2>(q, smin, smax, moved);
+        else if (cmin == 1)
+          r = scan.template operator()<false, 1, 2>(q, smin, smax, moved);
       } else {
-        if (ninfmin[i] == 0)
-          lo = std::max(lo, ub[j] - minr[i] / a);
-        else if (ninfmin[i] == 1 && is_inf_up(ub[j]))
-          lo = std::max(lo, -minr[i] / a);
-      }
-      // An equality also as -a x <= -b (maximum activity).
-      if (eq) {
-        const double a2 = -a;
-        if (a2 > 0) {
-          if (ninfmax[i] == 0)
-            hi = std::min(hi, lb[j] - maxr[i] / a);
-          else if (ninfmax[i] == 1 && is_inf_lo(lb[j]))
-            hi = std::min(hi, -maxr[i] / a);
-        } else {
-          if (ninfmax[i] == 0)
-            lo = std::max(lo, ub[j] - maxr[i] / a);
-          else if (ninfmax[i] == 1 && is_inf_up(ub[j]))
-            lo = std::max(lo, -maxr[i] / a);
+        switch (cmin * 3 + cmax) {
+          case 0: r = scan.template operator()<true, 0, 0>(q, smin, smax, moved); break;
+          case 1: r = scan.template operator()<true, 0, 1>(q, smin, smax, moved); break;
+          case 2: r = scan.template operator()<true, 0, 2>(q, smin, smax, moved); break;
+          case 3: r = scan.template operator()<true, 1, 0>(q, smin, smax, moved); break;
+          case 4: r = scan.template operator()<true, 1, 1>(q, smin, smax, moved); break;
+          case 5: r = scan.template operator()<true, 1, 2>(q, smin, smax, moved); break;
+          case 6: r = scan.template operator()<true, 2, 0>(q, smin, smax, moved); break;
+          case 7: r = scan.template operator()<true, 2, 1>(q, smin, smax, moved); break;
+          default: break;
         }
       }
-      if (lo > -kBoundCap && lo > lb[j] + 1000.0 * prm.feastol) {
-        if (ub[j] + prm.feastol < lo) return ~j;
-        tighten_lower(j, lo, queue, queued, tail, count);
-      }
-      if (hi < kBoundCap && hi < ub[j] - 1000.0 * prm.feastol) {
-        if (hi < lb[j] - prm.feastol) return ~j;
-        tighten_upper(j, hi, queue, queued, tail, count);
-      }
+      if (r != 0) return r;
+      if (!moved) break;
+      // The column lies in this row too: its figures changed.
+      row_moved = true;
+      kmin = kminp[i];
+      kmax = kmaxp[i];
+      smin = rmin[i];
+      smax = rmax[i];
+    }
+    // A row of type 'L' moves, by its own rule, only bounds that feed its
+    // maximum activity, which it does not read: unless something it reads
+    // changed on the way, going through it again finds the bounds it set
+    // already there (the same values from the same figures) and nothing
+    // else.
+    if (!row_moved || (!eq && ss[i] == ss_start)) {
+      ts[i] = ss[i];
+      snap_kmin[i] = kmin;
+      snap_kmax[i] = kmax;
+      snap_min[i] = smin;
+      snap_max[i] = smax;
     }
   }
   settled = count == 0;
@@ -338,11 +564,16 @@ int PrepWork::bndtitan() {
 }
 
 int PrepWork::ckbound() {
+  const int* cc = ccnt.data();
+  const double* L = lb.data();
+  const double* U = ub.data();
+  const double tol = prm.feastol;
   for (int j = 0; j < n; ++j) {
-    if (ccnt[j] < 0) continue;
-    if (lb[j] > ub[j] + prm.feastol) return ~j;
-    if (lb[j] > ub[j] - prm.feastol) {
-      fix_column(j, 0.5 * (lb[j] + ub[j]), -2);
+    if (cc[j] < 0) continue;
+    const double l = L[j], u = U[j];
+    if (l > u + tol) return ~j;
+    if (l > u - tol) {
+      fix_column(j, 0.5 * (l + u), -2);
       ++nchanged;
     }
   }
@@ -357,6 +588,7 @@ int PrepWork::rrempty() {
       if (rtype[i] == kRowL && rhs[i] < -prm.feastol) return i + 1;
       if (rtype[i] == kRowE && std::fabs(rhs[i]) > prm.feastol) return i + 1;
       rcnt[i] = -1;
+      bump_row(i);
       continue;
     }
     if (rtype[i] == kRowE) continue;
@@ -364,6 +596,7 @@ int PrepWork::rrempty() {
       for (int q = rhead[i]; q >= 0; q = node[static_cast<size_t>(q)].nextr)
         if (node[static_cast<size_t>(q)].col >= 0) delete_node(q);
       rcnt[i] = -2;
+      bump_row(i);
     }
   }
   return 0;
@@ -371,42 +604,22 @@ int PrepWork::rrempty() {
 
 void PrepWork::raempty() {
   // Every node sits in one column list and one row list: the deleted ones
-  // are collected while they leave their column lists, and go to the free
-  // list once the row lists no longer reach them (without a sweep over the
-  // whole pool, spare nodes included). Only the lists that lost a node are
-  // walked, the columns in index order.
+  // leave the row lists first, then the column lists, and go to the free
+  // list then (without a sweep over the whole pool, spare nodes included).
+  // Only the lists that lost a node are walked, the columns in index order.
   if (ndeleted == 0) return;
   ndeleted = 0;
-  std::sort(dirty_cols_.begin(), dirty_cols_.end());
-  std::vector<int> freed;
-  for (int j : dirty_cols_) {
-    col_dirty_[static_cast<size_t>(j)] = 0;
-    int prev = -1;
-    for (int q = chead[j]; q >= 0;) {
-      const int next = node[static_cast<size_t>(q)].nextc;
-      if (node[static_cast<size_t>(q)].col < 0) {
-        if (prev < 0)
-          chead[j] = next;
-        else
-          node[static_cast<size_t>(prev)].nextc = next;
-        freed.push_back(q);
-      } else {
-        prev = q;
-      }
-      q = next;
-    }
-  }
-  dirty_cols_.clear();
+  PrepNode* nd = node.get();
   for (int i : dirty_rows_) {
     row_dirty_[static_cast<size_t>(i)] = 0;
     int prev = -1;
     for (int q = rhead[i]; q >= 0;) {
-      const int next = node[static_cast<size_t>(q)].nextr;
-      if (node[static_cast<size_t>(q)].col < 0) {
+      const int next = nd[q].nextr;
+      if (nd[q].col < 0) {
         if (prev < 0)
           rhead[i] = next;
         else
-          node[static_cast<size_t>(prev)].nextr = next;
+          nd[prev].nextr = next;
       } else {
         prev = q;
       }
@@ -414,24 +627,48 @@ void PrepWork::raempty() {
     }
   }
   dirty_rows_.clear();
-  for (int q : freed) {
-    node[static_cast<size_t>(q)] = PrepNode{0.0, -1, -1, -1, freehead};
-    freehead = q;
-    ++nfree;
+  auto sweep_column = [&](int j) {
+    col_dirty_[static_cast<size_t>(j)] = 0;
+    int prev = -1;
+    for (int q = chead[j]; q >= 0;) {
+      const int next = nd[q].nextc;
+      if (nd[q].col < 0) {
+        if (prev < 0)
+          chead[j] = next;
+        else
+          nd[prev].nextc = next;
+        nd[q] = PrepNode{0.0, -1, -1, -1, freehead};
+        freehead = q;
+        ++nfree;
+      } else {
+        prev = q;
+      }
+      q = next;
+    }
+  };
+  if (dirty_cols_.size() * 16 >= static_cast<size_t>(n)) {
+    // Many columns: their marks in index order beat sorting the list.
+    const char* mark = col_dirty_.data();
+    for (int j = 0; j < n; ++j)
+      if (mark[j]) sweep_column(j);
+  } else {
+    std::sort(dirty_cols_.begin(), dirty_cols_.end());
+    for (int j : dirty_cols_) sweep_column(j);
   }
-}
-
-int PrepWork::bound_type(int j) const {
-  const bool lo = !is_inf_lo(lb[j]), up = !is_inf_up(ub[j]);
-  if (lo && up) return kBothFinite;
-  if (up) return kUpperOnly;
-  if (lo) return kLowerOnly;
-  return kFreeColumn;
+  dirty_cols_.clear();
 }
 
 void PrepWork::set_bound_types() {
-  for (int j = 0; j < n; ++j)
-    if (ccnt[j] >= 0) ctype[j] = bound_type(j);
+  const int* cc = ccnt.data();
+  const double* L = lb.data();
+  const double* U = ub.data();
+  int* ct = ctype.data();
+  const double inf = prm.lpinf;
+  for (int j = 0; j < n; ++j) {
+    if (cc[j] < 0) continue;
+    const bool lo = !(L[j] <= -inf), up = !(U[j] >= inf);
+    ct[j] = lo ? (up ? kBothFinite : kLowerOnly) : (up ? kUpperOnly : kFreeColumn);
+  }
 }
 
 int PrepWork::run(blp* out, rinfo* info) {

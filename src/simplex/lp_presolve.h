@@ -54,7 +54,8 @@ class PrepWork {
   long long nnz_in;
   prepprm prm;
   double objconst;
-  std::vector<double> cost, rhs, lb, ub, lb0, ub0;
+  // Working copies (`bkbounds` reads the input bounds from the input record).
+  std::vector<double> cost, rhs, lb, ub;
   std::vector<int> rtype;
   // The pool: the input nonzeros, then the spare nodes. Spare nodes never
   // used yet are not linked (or even written): they are the range from
@@ -83,9 +84,58 @@ class PrepWork {
   // listed once), so that `raempty` walks only those.
   std::vector<char> row_dirty_, col_dirty_;
   std::vector<int> dirty_rows_, dirty_cols_;
+  // Work arrays of the queues, orderings and dual figures, shared by the row
+  // and the column stages and kept from pass to pass; they grow on demand
+  // and are not initialized (every user writes what it reads).
+  template <class T>
+  struct WorkArray {
+    std::unique_ptr<T[]> p;
+    size_t cap = 0;
+    T* get(int len) {
+      const size_t want = len > 0 ? static_cast<size_t>(len) : 1;
+      if (want > cap) {
+        p = std::make_unique_for_overwrite<T[]>(want);
+        cap = want;
+      }
+      return p.get();
+    }
+  };
+  WorkArray<int> iwork_, iwork2_;
+  WorkArray<char> mark_;
+  WorkArray<double> gmax_, gmin_, ylo_, yhi_;
+  WorkArray<int> gninfmax_, gninfmin_, dcon_;
+  // No row holds two entries of one column (checked by `builda`).
+  bool single_entries_ = true;
+  // Change stamps of the rows, to skip work that would only repeat itself.
+  // `rstamp_` moves whenever an entry of the row, a bound of one of its
+  // columns, its right-hand side, type or count changes; `sstamp_` likewise,
+  // except for the bound changes that a row of type 'L' cannot see (those
+  // that only move its maximum activity). `cstamp_` is the value of
+  // `rstamp_` when `comprmax` last computed the row's figures (`fig_dirty_`:
+  // its infinite counts were changed since); `tstamp_` the value of `sstamp_` when
+  // `bndtitan` last went through the row without a result, with the figures
+  // read then in `snap_*`.
+  std::vector<unsigned> rstamp_, sstamp_, cstamp_, tstamp_;
+  std::vector<char> fig_dirty_;
+  // The infinite counts as `comprmax` last computed them: while `rstamp_`
+  // stays, only the counts can have moved (implied bounds taken as relaxed),
+  // and these are the counts a new computation would give.
+  std::unique_ptr<int[]> comp_kmin_, comp_kmax_;
+  // (The snapshots are read only after being written: not initialized.)
+  std::unique_ptr<double[]> snap_min_, snap_max_;
+  std::unique_ptr<int[]> snap_kmin_, snap_kmax_;
+  void bump_row(int i) {
+    ++rstamp_[static_cast<size_t>(i)];
+    ++sstamp_[static_cast<size_t>(i)];
+  }
+  void touch_column_rows(int j);
   bool is_inf_lo(double v) const { return v <= -prm.lpinf; }
   bool is_inf_up(double v) const { return v >= prm.lpinf; }
-  int bound_type(int j) const;
+  int bound_type(int j) const {
+    const bool lo = !is_inf_lo(lb[static_cast<size_t>(j)]);
+    const bool up = !is_inf_up(ub[static_cast<size_t>(j)]);
+    return lo ? (up ? kBothFinite : kLowerOnly) : (up ? kUpperOnly : kFreeColumn);
+  }
   void set_bound_types();
   void delete_node(int k);
   int take_node();
@@ -93,17 +143,15 @@ class PrepWork {
   void write_record_entry(int j, double v);
   void begin_record();
   void end_record();
-  void tighten_lower(int j, double lo, std::vector<int>& queue, std::vector<char>& queued,
-                     int& tail, int& count);
-  void tighten_upper(int j, double hi, std::vector<int>& queue, std::vector<char>& queued,
-                     int& tail, int& count);
-  bool upper_implied(int j, bool count_one) const;
-  bool lower_implied(int j, bool count_one) const;
-  void relax_upper_counts(int j);
-  void relax_lower_counts(int j);
-  std::vector<int> order_by_count(const std::vector<int>& key, const std::vector<int>& cols) const;
+  void tighten_lower(int j, double lo, int* queue, char* queued, int& tail, int& count);
+  void tighten_upper(int j, double hi, int* queue, char* queued, int& tail, int& count);
+  bool upper_implied(int j, bool lower_inf) const;
+  bool lower_implied(int j, bool upper_inf) const;
+  bool both_bounds_implied(int j) const;
+  void shift_bound_counts(int j, bool upper, int delta);
+  int order_by_count(const int* key, const int* cols, int ncols, int kmax, int* order);
   void substitute(int j, int i);
-  int dbndtitan(std::vector<double>& ylo, std::vector<double>& yhi, const std::vector<int>& dcon);
+  int dbndtitan();
 };
 
 }  // namespace pm

@@ -3,6 +3,7 @@
 // nodes) and the final relaxation of bounds that rows imply.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "simplex/lp_presolve.h"
 
@@ -36,6 +37,7 @@ void PrepWork::substitute(int j, int i) {
     const PrepNode& lj = node[static_cast<size_t>(ql)];
     if (lj.col < 0 || lj.row == i) continue;
     const int l = lj.row;
+    bump_row(l);
     const double f = lj.val / aij;
     rhs[l] -= f * rhs[i];
     std::vector<int>& touched = touched_;
@@ -78,83 +80,104 @@ void PrepWork::substitute(int j, int i) {
 }
 
 int PrepWork::subfree() {
-  set_bound_types();
+  // (Bound types are needed for the candidates only; the types of the other
+  // columns are set anew before they are read again.)
   const int fill = prm.prepfill;
+  const PrepNode* nd = node.get();
+  const int* cc = ccnt.data();
+  const int* rc = rcnt.data();
+  const int* rt = rtype.data();
+  int* ct = ctype.data();
   // Candidates: columns with an equality row, within the fill limit.
-  std::vector<int> rmin(n, 0), cands;
+  int* rmin = gninfmax_.get(n);  // read for the candidates only
+  int* cands = gninfmin_.get(n);
+  // The count of each active equality row (others: no count).
+  constexpr int kNone = std::numeric_limits<int>::max();
+  int* eqcnt = iwork2_.get(m);
+  for (int i = 0; i < m; ++i) eqcnt[i] = rt[i] == kRowE && rc[i] >= 0 ? rc[i] : kNone;
+  int ncand = 0, rmax = 0;
   for (int j = 0; j < n; ++j) {
-    if (ccnt[j] <= 0) continue;
-    int r = -1;
-    for (int q = chead[j]; q >= 0; q = node[static_cast<size_t>(q)].nextc) {
-      const PrepNode& nd = node[static_cast<size_t>(q)];
-      if (nd.col < 0 || rtype[nd.row] != kRowE || rcnt[nd.row] < 0) continue;
-      if (r < 0 || rcnt[nd.row] < r) r = rcnt[nd.row];
+    const int c = cc[j];
+    if (c <= 0) continue;
+    int r = kNone;
+    for (int q = chead[j]; q >= 0; q = nd[q].nextc) {
+      const PrepNode& e = nd[q];
+      if (e.col < 0) continue;
+      r = std::min(r, eqcnt[e.row]);
     }
-    if (r < 0) continue;
-    if (static_cast<long long>(r - 2) * (ccnt[j] - 2) <= fill + 2) {
+    if (r == kNone) continue;
+    if (static_cast<long long>(r - 2) * (c - 2) <= fill + 2) {
       rmin[j] = r;
-      cands.push_back(j);
+      rmax = std::max(rmax, r);
+      cands[ncand++] = j;
+      ct[j] = bound_type(j);
     }
   }
-  const std::vector<int> order = order_by_count(rmin, cands);
+  int* order = iwork_.get(n);
+  order_by_count(rmin, cands, ncand, rmax, order);
 
   // Free or implied free.
-  std::vector<int> freecols;
-  for (int j : order) {
+  int* freecols = dcon_.get(n);
+  int nfreecols = 0;
+  for (int p = 0; p < ncand; ++p) {
+    const int j = order[p];
     bool is_free = false;
-    switch (ctype[j]) {
+    switch (ct[j]) {
       case kFreeColumn: is_free = true; break;
       case kUpperOnly: is_free = upper_implied(j, true); break;
       case kLowerOnly: is_free = lower_implied(j, true); break;
       default: {
-        if (upper_implied(j, false)) {
-          relax_upper_counts(j);
-          if (lower_implied(j, true)) {
-            relax_lower_counts(j);
-            ctype[j] = kFreeColumn;
-            freecols.push_back(j);
-          } else {
-            // Undo: the column keeps its upper bound.
-            for (int q = chead[j]; q >= 0; q = node[static_cast<size_t>(q)].nextc) {
-              const PrepNode& nd = node[static_cast<size_t>(q)];
-              if (nd.col < 0) continue;
-              if (nd.val < 0)
-                ninfmin[nd.row] -= 1;
-              else
-                ninfmax[nd.row] -= 1;
-            }
+        if (single_entries_) {
+          // Both bounds implied, the lower one read with the upper one
+          // taken as relaxed; the counts are raised only when both go.
+          if (both_bounds_implied(j)) {
+            shift_bound_counts(j, true, 1);
+            shift_bound_counts(j, false, 1);
+            ct[j] = kFreeColumn;
+            freecols[nfreecols++] = j;
           }
+          continue;
+        }
+        if (!upper_implied(j, false)) continue;
+        shift_bound_counts(j, true, 1);
+        if (lower_implied(j, true)) {
+          shift_bound_counts(j, false, 1);
+          ct[j] = kFreeColumn;
+          freecols[nfreecols++] = j;
+        } else {
+          // Undo: the column keeps its upper bound.
+          shift_bound_counts(j, true, -1);
         }
         continue;
       }
     }
     if (!is_free) continue;
-    if (ctype[j] != kFreeColumn) {
-      ctype[j] = kFreeColumn;
+    ct[j] = kFreeColumn;
+    for (int q = chead[j]; q >= 0; q = nd[q].nextc) {
+      const PrepNode& e = nd[q];
+      if (e.col < 0) continue;
+      fig_dirty_[static_cast<size_t>(e.row)] = 1;
+      ninfmin[e.row] += 1;
+      ninfmax[e.row] += 1;
     }
-    for (int q = chead[j]; q >= 0; q = node[static_cast<size_t>(q)].nextc) {
-      const PrepNode& nd = node[static_cast<size_t>(q)];
-      if (nd.col < 0) continue;
-      ninfmin[nd.row] += 1;
-      ninfmax[nd.row] += 1;
-    }
-    freecols.push_back(j);
+    freecols[nfreecols++] = j;
   }
 
-  for (int j : freecols) {
+  for (int p = 0; p < nfreecols; ++p) {
+    const int j = freecols[p];
     if (ccnt[j] <= 0) continue;
     double amax = 0.0;
     int pivot_row = -1, r = 0;
     double apiv = 0.0;
     for (int q = chead[j]; q >= 0; q = node[static_cast<size_t>(q)].nextc) {
-      const PrepNode& nd = node[static_cast<size_t>(q)];
-      if (nd.col < 0) continue;
-      amax = std::max(amax, std::fabs(nd.val));
-      if (rtype[nd.row] != kRowE || rcnt[nd.row] < 0) continue;
-      if (pivot_row < 0 || rcnt[nd.row] < r) {
-        pivot_row = nd.row;
-        r = rcnt[nd.row];
-        apiv = nd.val;
+      const PrepNode& e = node[static_cast<size_t>(q)];
+      if (e.col < 0) continue;
+      amax = std::max(amax, std::fabs(e.val));
+      if (rtype[e.row] != kRowE || rcnt[e.row] < 0) continue;
+      if (pivot_row < 0 || rcnt[e.row] < r) {
+        pivot_row = e.row;
+        r = rcnt[e.row];
+        apiv = e.val;
       }
     }
     if (pivot_row < 0) continue;
@@ -170,21 +193,22 @@ int PrepWork::subfree() {
 
 void PrepWork::bkbounds(int mode) {
   // Bound types from the final bounds.
-  for (int j = 0; j < n; ++j)
-    if (ccnt[j] >= 0) ctype[j] = bound_type(j);
+  set_bound_types();
   const double tol = prm.feastol;
+  const double* lb0 = in_.lb;
+  const double* ub0 = in_.ub;
   for (int j = 0; j < n; ++j) {
     if (ccnt[j] <= 0) continue;
     if (ub[j] < ub0[j] - tol && (ctype[j] == kBothFinite || ctype[j] == kUpperOnly) &&
         upper_implied(j, ctype[j] == kUpperOnly)) {
       ctype[j] = ctype[j] == kBothFinite ? kLowerOnly : kFreeColumn;
-      relax_upper_counts(j);
+      shift_bound_counts(j, true, 1);
     }
     if (mode != 1 && lb[j] > lb0[j] + tol &&
         (ctype[j] == kBothFinite || ctype[j] == kLowerOnly) &&
         lower_implied(j, ctype[j] == kLowerOnly)) {
       ctype[j] = ctype[j] == kBothFinite ? kUpperOnly : kFreeColumn;
-      relax_lower_counts(j);
+      shift_bound_counts(j, false, 1);
     }
   }
 }
