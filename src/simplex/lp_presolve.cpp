@@ -280,111 +280,51 @@ void PrepWork::comprmax() {
   }
 }
 
-// The entries of a column lie in active rows only (a row leaves with its
-// entries deleted), so the rows met here need no activity test; nor do the
-// rows taken from the queue, which holds active rows only.
-void PrepWork::tighten_lower(int j, double lo, int* queue, char* queued, int& tail, int& count) {
+// A new bound v of column j, its upper bound for kUpper, else its lower
+// one. The bound feeds the maximum activity of a row where a > 0 (upper) or
+// a <= 0 (lower), the minimum elsewhere: that figure moves by a v when the
+// bound was infinite (one infinite contribution less), by (v - old) a
+// otherwise, and the row goes back on the queue. The entries of a column lie
+// in active rows only (a row leaves with its entries deleted), so the rows
+// met here need no activity test; nor do the rows taken from the queue,
+// which holds active rows only.
+template <bool kUpper>
+void PrepWork::tighten(int j, double v, int* queue, char* queued, int& tail, int& count) {
   const PrepNode* nd = node.get();
   double* rmax = maxr.data();
   double* rmin = minr.data();
+  int* kmax = ninfmax.data();
+  int* kmin = ninfmin.data();
   unsigned* rs = rstamp_.data();
   unsigned* ss = sstamp_.data();
   const int* rt = rtype.data();
-  auto push = [&](int k) {
-    queued[k] = 1;
-    queue[tail] = k;
-    if (++tail == m) tail = 0;
-    ++count;
-  };
-  if (is_inf_lo(lb[j])) {
-    int* kmax = ninfmax.data();
-    int* kmin = ninfmin.data();
-    for (int q = chead[j]; q >= 0; q = nd[q].nextc) {
-      const PrepNode& e = nd[q];
-      if (e.col < 0) continue;
-      const int k = e.row;
-      const double a = e.val;
-      ++rs[k];
-      // A raised lower bound moves the maximum activity where a < 0.
-      if (a > 0 || rt[k] != kRowL) ++ss[k];
-      if (a > 0) {
-        rmin[k] += a * lo;
-        kmin[k] -= 1;
-      } else {
-        rmax[k] += a * lo;
-        kmax[k] -= 1;
-      }
-      if (!queued[k]) push(k);
+  double& bound = kUpper ? ub[j] : lb[j];
+  const bool was_inf = kUpper ? is_inf_up(bound) : is_inf_lo(bound);
+  const double d = was_inf ? v : v - bound;
+  for (int q = chead[j]; q >= 0; q = nd[q].nextc) {
+    const PrepNode& e = nd[q];
+    if (e.col < 0) continue;
+    const int k = e.row;
+    const double a = e.val;
+    const bool to_max = (a > 0) == kUpper;
+    ++rs[k];
+    // A row of type 'L' reads only its minimum activity.
+    if (!to_max || rt[k] != kRowL) ++ss[k];
+    if (to_max) {
+      rmax[k] += d * a;
+      if (was_inf) kmax[k] -= 1;
+    } else {
+      rmin[k] += d * a;
+      if (was_inf) kmin[k] -= 1;
     }
-  } else {
-    const double d = lo - lb[j];
-    for (int q = chead[j]; q >= 0; q = nd[q].nextc) {
-      const PrepNode& e = nd[q];
-      if (e.col < 0) continue;
-      const int k = e.row;
-      const double a = e.val;
-      ++rs[k];
-      if (a > 0 || rt[k] != kRowL) ++ss[k];
-      if (a > 0)
-        rmin[k] += d * a;
-      else
-        rmax[k] += d * a;
-      if (!queued[k] && rt[k] != kRowN) push(k);
+    if (!queued[k] && (was_inf || rt[k] != kRowN)) {
+      queued[k] = 1;
+      queue[tail] = k;
+      if (++tail == m) tail = 0;
+      ++count;
     }
   }
-  lb[j] = lo;
-}
-
-void PrepWork::tighten_upper(int j, double hi, int* queue, char* queued, int& tail, int& count) {
-  const PrepNode* nd = node.get();
-  double* rmax = maxr.data();
-  double* rmin = minr.data();
-  unsigned* rs = rstamp_.data();
-  unsigned* ss = sstamp_.data();
-  const int* rt = rtype.data();
-  auto push = [&](int k) {
-    queued[k] = 1;
-    queue[tail] = k;
-    if (++tail == m) tail = 0;
-    ++count;
-  };
-  if (is_inf_up(ub[j])) {
-    int* kmax = ninfmax.data();
-    int* kmin = ninfmin.data();
-    for (int q = chead[j]; q >= 0; q = nd[q].nextc) {
-      const PrepNode& e = nd[q];
-      if (e.col < 0) continue;
-      const int k = e.row;
-      const double a = e.val;
-      ++rs[k];
-      // A lowered upper bound moves the maximum activity where a > 0.
-      if (!(a > 0) || rt[k] != kRowL) ++ss[k];
-      if (a > 0) {
-        rmax[k] += a * hi;
-        kmax[k] -= 1;
-      } else {
-        rmin[k] += a * hi;
-        kmin[k] -= 1;
-      }
-      if (!queued[k]) push(k);
-    }
-  } else {
-    const double d = ub[j] - hi;
-    for (int q = chead[j]; q >= 0; q = nd[q].nextc) {
-      const PrepNode& e = nd[q];
-      if (e.col < 0) continue;
-      const int k = e.row;
-      const double a = e.val;
-      ++rs[k];
-      if (!(a > 0) || rt[k] != kRowL) ++ss[k];
-      if (a > 0)
-        rmax[k] -= d * a;
-      else
-        rmin[k] -= d * a;
-      if (!queued[k] && rt[k] != kRowN) push(k);
-    }
-  }
-  ub[j] = hi;
+  bound = v;
 }
 
 int PrepWork::bndtitan() {
@@ -470,12 +410,12 @@ int PrepWork::bndtitan() {
       bool hit = false;
       if (lo > l && lo > -kBoundCap && lo > l + tol1000_) {
         if (u + tol_ < lo) return ~j;
-        tighten_lower(j, lo, queue, queued, tail, count);
+        tighten<false>(j, lo, queue, queued, tail, count);
         hit = true;
       }
       if (hi < u && hi < kBoundCap && hi < u - tol1000_) {
         if (hi < L_[j] - tol_) return ~j;
-        tighten_upper(j, hi, queue, queued, tail, count);
+        tighten<true>(j, hi, queue, queued, tail, count);
         hit = true;
       }
       if (hit) {

@@ -143,8 +143,8 @@ class PrepWork {
   void write_record_entry(int j, double v);
   void begin_record();
   void end_record();
-  void tighten_lower(int j, double lo, int* queue, char* queued, int& tail, int& count);
-  void tighten_upper(int j, double hi, int* queue, char* queued, int& tail, int& count);
+  template <bool kUpper>
+  void tighten(int j, double v, int* queue, char* queued, int& tail, int& count);
   bool upper_implied(int j, bool lower_inf) const;
   bool lower_implied(int j, bool upper_inf) const;
   bool both_bounds_implied(int j) const;
