@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/alloc.h"
-#include "core/hashtable.h"
+#include "core/containers/hashtable.h"
 
 namespace {
 

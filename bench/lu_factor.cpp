@@ -24,10 +24,10 @@
 
 #include "lu/lu_interface.h"
 #include "lu_engines.h"
-#include "lu/slu.h"
-#include "model/model.h"
+#include "lu/slu/slu.h"
+#include "model/record/model.h"
 #include "pemlo.h"
-#include "simplex/glp.h"
+#include "simplex/record/glp.h"
 
 #if __has_include(<umfpack.h>)
 #include <umfpack.h>

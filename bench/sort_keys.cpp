@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/sort.h"
+#include "core/sort/sort.h"
 
 namespace {
 

@@ -423,7 +423,7 @@ PM_API int PMsetParModel(pPMmodel pModel, pPMmodel pRefModel);
 
 /* Parameter ids. Regenerate after changing the catalogue with
  *   PEMLO_UPDATE_PARAM_IDS=1 core_tests --gtest_filter=ParamHeader.*   */
-/* BEGIN PARAMETER IDS (generated from src/core/param_catalogue.inc) */
+/* BEGIN PARAMETER IDS (generated from src/core/param/param_catalogue.inc) */
 #define PM_IPARAM_VER_MAJOR 990
 #define PM_IPARAM_VER_MINOR 991
 #define PM_IPARAM_VER_BUILD 992
@@ -1566,7 +1566,7 @@ PM_API int PMupdate_bitmask_off(pPMmodel pModel, int nParameter, int nMask);
 
 /* Information keys. Regenerate after changing the key table with
  *   PEMLO_UPDATE_INFO_IDS=1 model_tests --gtest_filter=InfoKeyHeader.*   */
-/* BEGIN INFORMATION KEYS (generated from src/model/info_keys.inc) */
+/* BEGIN INFORMATION KEYS (generated from src/model/info/info_keys.inc) */
 #define PM_IINFO_VER_MAJOR 990
 #define PM_IINFO_VER_MINOR 991
 #define PM_IINFO_VER_BUILD 992

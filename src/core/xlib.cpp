@@ -6,7 +6,7 @@
 
 #include "core/api_guard.h"
 #include "core/env.h"
-#include "core/param_blocks.h"
+#include "core/param/param_blocks.h"
 #include "ext/standins/xlib_loaders_standin.h"
 #include "pemlo.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "global/gop_pam.h"
-#include "mip/bandb_pam.h"
-#include "model/structure.h"
+#include "mip/driver/bandb_pam.h"
+#include "model/record/structure.h"
 #include "pemlo.h"
 
 namespace pm {

@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 
 namespace pm {

@@ -11,9 +11,9 @@
 #include "io/c_locale.h"
 #include "io/mps_writer.h"
 #include "lu/lu_interface.h"
-#include "model/model.h"
-#include "model/results.h"
-#include "simplex/splex_pam.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
+#include "simplex/record/splex_pam.h"
 
 namespace pm {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "model/model.h"
+#include "model/record/model.h"
 
 namespace pm {
 

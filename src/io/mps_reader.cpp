@@ -30,9 +30,9 @@
 #include "core/env.h"
 #include "io/mps_lines.h"
 #include "io/stream.h"
-#include "model/model.h"
-#include "model/objpool.h"
-#include "simplex/splex_pam.h"
+#include "model/record/model.h"
+#include "model/pool/objpool.h"
+#include "simplex/record/splex_pam.h"
 
 namespace pm {
 

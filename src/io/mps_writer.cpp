@@ -19,8 +19,8 @@
 
 #include "core/api_guard.h"
 #include "io/c_locale.h"
-#include "model/model.h"
-#include "model/objpool.h"
+#include "model/record/model.h"
+#include "model/pool/objpool.h"
 
 namespace pm {
 

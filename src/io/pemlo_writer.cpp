@@ -33,7 +33,7 @@
 #include "core/api_guard.h"
 #include "io/mps_writer.h"
 #include "io/model_text.h"
-#include "model/model.h"
+#include "model/record/model.h"
 
 namespace pm {
 

@@ -30,7 +30,7 @@
 #include "core/api_guard.h"
 #include "io/c_locale.h"
 #include "io/model_text.h"
-#include "model/model.h"
+#include "model/record/model.h"
 
 namespace pm {
 

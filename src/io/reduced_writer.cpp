@@ -7,7 +7,7 @@
 
 #include "core/api_guard.h"
 #include "io/mps_writer.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 
 namespace pm {

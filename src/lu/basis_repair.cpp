@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "lu/lu_interface.h"
-#include "simplex/dual_internal.h"
-#include "simplex/exit_states.h"
-#include "simplex/pivot_history.h"
-#include "simplex/tolerances.h"
+#include "simplex/dual/dual_internal.h"
+#include "simplex/record/exit_states.h"
+#include "simplex/record/pivot_history.h"
+#include "simplex/record/tolerances.h"
 
 namespace pm {
 

@@ -2,7 +2,7 @@
 // basis, all on the simplex work record.
 #pragma once
 
-#include "simplex/glp.h"
+#include "simplex/record/glp.h"
 
 namespace pm {
 

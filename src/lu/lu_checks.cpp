@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/hash.h"
+#include "core/containers/hash.h"
 #include "lu/lu_dense_solve.h"
-#include "model/model.h"
-#include "model/profiler_entry.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/info/profiler_entry.h"
+#include "model/record/results.h"
 #include "pemlo.h"
-#include "simplex/dump.h"
-#include "simplex/dump_file.h"
-#include "simplex/pivot_history.h"
-#include "simplex/splex_pam.h"
-#include "simplex/vecnorms.h"
+#include "simplex/diag/dump.h"
+#include "simplex/diag/dump_file.h"
+#include "simplex/record/pivot_history.h"
+#include "simplex/record/splex_pam.h"
+#include "simplex/record/vecnorms.h"
 
 namespace pm {
 namespace {

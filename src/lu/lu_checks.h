@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "simplex/glp.h"
+#include "simplex/record/glp.h"
 
 namespace pm {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "simplex/glp.h"
+#include "simplex/record/glp.h"
 
 namespace pm {
 

@@ -6,9 +6,9 @@
 #include <ctime>
 #include <atomic>
 
-#include "lu/clu.h"
-#include "lu/slu.h"
-#include "lu/xhlu.h"
+#include "lu/clu/clu.h"
+#include "lu/slu/slu.h"
+#include "lu/xhlu/xhlu.h"
 #include "pemlo.h"
 
 namespace pm {

@@ -14,8 +14,8 @@
 
 #include <cstddef>
 
-#include "model/profiler_entry.h"
-#include "simplex/glp.h"
+#include "model/info/profiler_entry.h"
+#include "simplex/record/glp.h"
 
 struct slu;
 

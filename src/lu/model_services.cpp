@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "lu/lu_interface.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
-#include "simplex/splex_pam.h"
+#include "simplex/record/splex_pam.h"
 
 namespace pm {
 

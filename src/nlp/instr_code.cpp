@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/api_guard.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "nlp/instr_store.h"
 
 namespace pm {

@@ -12,12 +12,12 @@
 
 #include "core/api_guard.h"
 #include "core/env.h"
-#include "model/model.h"
-#include "model/pools.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/pool/pools.h"
+#include "model/record/results.h"
 #include "nlp/funcalc_standin.h"
 #include "nlp/instr_store.h"
-#include "simplex/timelapsed.h"
+#include "simplex/entry/timelapsed.h"
 
 namespace pm {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/api_guard.h"
-#include "model/model.h"
-#include "model/structure.h"
+#include "model/record/model.h"
+#include "model/record/structure.h"
 #include "nlp/instr_load.h"
 #include "nlp/instr_store.h"
 

@@ -6,8 +6,8 @@
 #include <new>
 
 #include "core/api_guard.h"
-#include "core/rng.h"
-#include "model/model.h"
+#include "core/rng/rng.h"
+#include "model/record/model.h"
 
 namespace pm {
 

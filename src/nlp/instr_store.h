@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/lintime.h"
+#include "core/time/lintime.h"
 
 struct ModelRecord;
 struct RGRecord;

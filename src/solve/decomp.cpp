@@ -1,8 +1,8 @@
 // Independent-block decomposition: the decision whether a model is solved
 // block by block.
 #include "core/api_guard.h"
-#include "model/model.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "solve/optimize.h"
 
 namespace pm {

@@ -7,13 +7,13 @@
 #include <numeric>
 #include <vector>
 
-#include "mip/cutpool.h"
-#include "model/model.h"
-#include "model/objpool.h"
-#include "model/pools.h"
-#include "model/results.h"
-#include "model/summaries.h"
-#include "simplex/timelapsed.h"
+#include "mip/cuts/cutpool.h"
+#include "model/record/model.h"
+#include "model/pool/objpool.h"
+#include "model/pool/pools.h"
+#include "model/record/results.h"
+#include "model/info/summaries.h"
+#include "simplex/entry/timelapsed.h"
 #include "solve/optimize.h"
 
 namespace pm {

@@ -11,12 +11,12 @@
 #include "core/env.h"
 #include "global/gop_pam.h"
 #include "iis/iis_pam.h"
-#include "mip/cutpool.h"
-#include "model/model.h"
-#include "model/results.h"
-#include "simplex/interrupt.h"
-#include "simplex/splex_pam.h"
-#include "simplex/timelapsed.h"
+#include "mip/cuts/cutpool.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
+#include "simplex/entry/interrupt.h"
+#include "simplex/record/splex_pam.h"
+#include "simplex/entry/timelapsed.h"
 
 namespace pm {
 

@@ -8,12 +8,12 @@
 // markers tell a top-level call from a sub-solve.
 #pragma once
 
-#include "model/summaries.h"
+#include "model/info/summaries.h"
 #include "pemlo.h"
-#include "simplex/lp_prep.h"
-#include "simplex/splex_alloc.h"
-#include "simplex/splex_entry.h"
-#include "simplex/splex_start.h"
+#include "simplex/prep/lp_prep.h"
+#include "simplex/record/splex_alloc.h"
+#include "simplex/entry/splex_entry.h"
+#include "simplex/entry/splex_start.h"
 
 struct ModelRecord;
 struct GLP;

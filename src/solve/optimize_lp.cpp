@@ -6,11 +6,11 @@
 
 #include "core/env.h"
 #include "iis/iis_pam.h"
-#include "model/model.h"
-#include "model/results.h"
-#include "simplex/glp.h"
-#include "simplex/splex_pam.h"
-#include "simplex/timelapsed.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
+#include "simplex/record/glp.h"
+#include "simplex/record/splex_pam.h"
+#include "simplex/entry/timelapsed.h"
 #include "solve/optimize.h"
 
 namespace pm {

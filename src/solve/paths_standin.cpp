@@ -5,7 +5,7 @@
 // build does not support, 2084 for an outside library that is not
 // installed; the decomposition reports the model as not decomposable, which
 // leaves it to the normal path.
-#include "model/model.h"
+#include "model/record/model.h"
 #include "solve/optimize.h"
 
 namespace pm {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "model/model.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "solve/optimize.h"
 
 namespace pm {

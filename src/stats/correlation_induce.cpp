@@ -13,8 +13,8 @@
 
 #include "core/api_guard.h"
 #include "core/env.h"
-#include "core/lmat.h"
-#include "core/sort.h"
+#include "core/containers/lmat.h"
+#include "core/sort/sort.h"
 #include "sparse/sparse_factor.h"
 #include "stats/correlation.h"
 #include "stats/dense.h"

@@ -8,8 +8,8 @@
 
 #include "core/api_guard.h"
 #include "core/env.h"
-#include "core/lmat.h"
-#include "core/sort.h"
+#include "core/containers/lmat.h"
+#include "core/sort/sort.h"
 #include "stats/correlation.h"
 #include "stats/distributions.h"
 #include "stats/sampler.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/api_guard.h"
-#include "core/lmat.h"
+#include "core/containers/lmat.h"
 #include "pemlo.h"
 #include "sparse/sparse_factor.h"
 #include "stats/dense.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/api_guard.h"
-#include "core/sort.h"
+#include "core/sort/sort.h"
 #include "stoch/stoc_services_standin.h"
 
 namespace pm {

@@ -11,7 +11,7 @@
 
 #include "core/api_guard.h"
 #include "core/env.h"
-#include "core/rng.h"
+#include "core/rng/rng.h"
 #include "stats/distributions.h"
 
 namespace pm {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/api_guard.h"
-#include "core/rng.h"
+#include "core/rng/rng.h"
 #include "sparse/sparse_factor.h"
 #include "stats/dense.h"
 #include "stats/distributions.h"

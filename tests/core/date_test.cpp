@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "core/date.h"
+#include "core/time/date.h"
 #include "pemlo.h"
 
 namespace {

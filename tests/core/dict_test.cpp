@@ -1,7 +1,7 @@
 // Red-black dictionary: ordered queries, node identity across deletions,
 // refused preconditions, hooks, bulk load and merge, and randomized runs
 // against std::map / std::multimap with the invariants verified throughout.
-#include "core/dict.h"
+#include "core/containers/dict.h"
 
 #include <gtest/gtest.h>
 

@@ -20,11 +20,11 @@ extern "C" {
 }
 
 #include "core/env.h"
-#include "core/param_blocks.h"
+#include "core/param/param_blocks.h"
 #include "ext/lua_state.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
-#include "simplex/splex_pam.h"
+#include "simplex/record/splex_pam.h"
 
 namespace {
 

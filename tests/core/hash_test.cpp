@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/hash.h"
+#include "core/containers/hash.h"
 #include "pemlo.h"
 
 namespace {

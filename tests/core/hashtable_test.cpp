@@ -1,6 +1,6 @@
 // Name hash table: hash values, sizing, insertion and lookup, growth of the
 // caller's name array and buffer, chains, and a comparison with std::map.
-#include "core/hashtable.h"
+#include "core/containers/hashtable.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/inforeport.h"
-#include "model/model.h"
+#include "core/report/inforeport.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 
 namespace {

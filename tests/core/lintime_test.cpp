@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "core/lintime.h"
+#include "core/time/lintime.h"
 #include "pemlo.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Linked list with node pools: the main paths, refused preconditions that
 // must leave the list intact, and randomized sequences checked against a
 // std::vector of node pointers (so node identity is checked, not just data).
-#include "core/list.h"
+#include "core/containers/list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Sparse matrix record: construction, capacity changes, transpose against a
 // dense reference, zero removal, free slots, index check and prints.
-#include "core/lmat.h"
+#include "core/containers/lmat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The parameter catalogue, the environment's table built from it, and the
 // parameter ids of the public header generated from the same table.
-#include "core/param_catalogue.h"
+#include "core/param/param_catalogue.h"
 
 #include <gtest/gtest.h>
 #include <strings.h>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/env.h"
-#include "core/param_table.h"
+#include "core/param/param_table.h"
 #include "header_block.h"
 #include "pemlo.h"
 
@@ -18,14 +18,14 @@ namespace {
 // Every catalogue row has its id in the public header, under its own name.
 #define PM_PARAM(id, name, type, dfl, lo, hi, cls, step, val, desc) \
   static_assert((name) == (id), #name " differs from the catalogue");
-#include "core/param_catalogue.inc"
+#include "core/param/param_catalogue.inc"
 #undef PM_PARAM
 
 std::string generated_block() {
-  std::string block = "/* BEGIN PARAMETER IDS (generated from src/core/param_catalogue.inc) */\n";
+  std::string block = "/* BEGIN PARAMETER IDS (generated from src/core/param/param_catalogue.inc) */\n";
 #define PM_PARAM(id, name, type, dfl, lo, hi, cls, step, val, desc) \
   block += "#define " #name " " #id "\n";
-#include "core/param_catalogue.inc"
+#include "core/param/param_catalogue.inc"
 #undef PM_PARAM
   block += "/* END PARAMETER IDS */\n";
   return block;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/param_table.h"
+#include "core/param/param_table.h"
 #include "pemlo.h"
 
 namespace {

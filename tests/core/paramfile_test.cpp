@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "core/env.h"
-#include "core/param_catalogue.h"
-#include "core/paramfile.h"
-#include "mip/bandb_pam.h"
-#include "model/model.h"
+#include "core/param/param_catalogue.h"
+#include "core/param/paramfile.h"
+#include "mip/driver/bandb_pam.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 
 namespace {

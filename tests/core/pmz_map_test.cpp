@@ -1,6 +1,6 @@
 // String-keyed pointer map: replacement and removal semantics, ownership of
 // keys and value copies, log lines, and a randomized run against std::map.
-#include "core/pmz_map.h"
+#include "core/containers/pmz_map.h"
 
 #include "pemlo.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/env.h"
-#include "core/rng.h"
+#include "core/rng/rng.h"
 #include "stats/sampler.h"
 #include "pemlo.h"
 

@@ -15,7 +15,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "core/sort.h"
+#include "core/sort/sort.h"
 #include "pemlo.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/sort.h"
+#include "core/sort/sort.h"
 #include "pemlo.h"
 
 namespace {

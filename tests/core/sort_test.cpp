@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/sort.h"
+#include "core/sort/sort.h"
 
 namespace {
 

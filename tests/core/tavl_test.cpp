@@ -1,7 +1,7 @@
 // Threaded AVL tree: shapes after rotations, threads walked both ways,
 // replacement and failure paths through the callbacks, and randomized
 // sequences checked against std::map with node identity tracked.
-#include "core/tavl.h"
+#include "core/containers/tavl.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <vector>
 
-#include "core/lmat.h"
-#include "core/vec_struct.h"
+#include "core/containers/lmat.h"
+#include "core/containers/vec_struct.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Pointer vector: growth, deletion with move notifications, shrinking, and a
 // randomized run against std::vector.
-#include "core/vector.h"
+#include "core/containers/vector.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 
 namespace linqc_test {

@@ -12,7 +12,7 @@
 
 #include "env_model_fixture.h"
 #include "linearize_qc_support.h"
-#include "model/structure.h"
+#include "model/record/structure.h"
 
 namespace {
 

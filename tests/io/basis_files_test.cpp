@@ -10,7 +10,7 @@
 
 #include "io/basis_files.h"
 #include "io_fixture.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 
 namespace {

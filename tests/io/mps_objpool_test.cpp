@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "io_fixture.h"
-#include "model/model.h"
-#include "model/objpool.h"
+#include "model/record/model.h"
+#include "model/pool/objpool.h"
 #include "pemlo.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "io_fixture.h"
 #include "io/mps_reader.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 #include "test_scale.h"
 

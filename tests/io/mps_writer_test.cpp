@@ -16,7 +16,7 @@
 #include "io/mps_reader.h"
 #include "io/mps_writer.h"
 #include "io_fixture.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 #include "test_scale.h"
 

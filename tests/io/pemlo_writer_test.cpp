@@ -17,7 +17,7 @@
 #include "core/env.h"
 #include "io/pemlo_writer.h"
 #include "io_fixture.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "io_fixture.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "core/env.h"
 #include "io_fixture.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 #include "env_model_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "lu/clu.h"
+#include "lu/clu/clu.h"
 #include "lu_test_support.h"
 #include "pemlo.h"
 

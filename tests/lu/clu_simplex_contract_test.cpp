@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "lu/clu.h"
+#include "lu/clu/clu.h"
 #include "lu_test_support.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "lu/lu_interface.h"
-#include "lu/slu.h"
-#include "model/model.h"
-#include "simplex/glp.h"
+#include "lu/slu/slu.h"
+#include "model/record/model.h"
+#include "simplex/record/glp.h"
 
 namespace lutest {
 

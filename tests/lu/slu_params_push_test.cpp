@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "lu_test_support.h"
-#include "simplex/splex_pam.h"
+#include "simplex/record/splex_pam.h"
 
 namespace {
 

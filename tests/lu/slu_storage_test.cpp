@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "lu/slu.h"
+#include "lu/slu/slu.h"
 
 namespace {
 

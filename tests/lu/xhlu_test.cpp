@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "lu/xhlu.h"
+#include "lu/xhlu/xhlu.h"
 #include "lu_scenario.h"
 #include "pemlo.h"
 

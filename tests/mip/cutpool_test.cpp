@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "env_model_fixture.h"
-#include "mip/cutpool.h"
-#include "model/model.h"
-#include "model/results.h"
-#include "simplex/splex_pam.h"
+#include "mip/cuts/cutpool.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
+#include "simplex/record/splex_pam.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "env_model_fixture.h"
-#include "mip/mip_dual.h"
-#include "model/model.h"
-#include "model/results.h"
+#include "mip/reform/mip_dual.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/env.h"
-#include "core/param_table.h"
-#include "mip/param_keyfile.h"
-#include "model/model.h"
+#include "core/param/param_table.h"
+#include "mip/driver/param_keyfile.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 
 namespace {

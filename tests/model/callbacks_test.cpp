@@ -1,7 +1,7 @@
 // Callback setters and the evaluation relay FDE_general.
 #include <cmath>
 
-#include "model/model.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/env.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
 #include "pemlo.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/alloc.h"
-#include "model/model.h"
-#include "model/range_slacks.h"
-#include "model/results.h"
-#include "model/stats.h"
+#include "model/record/model.h"
+#include "model/modify/range_slacks.h"
+#include "model/record/results.h"
+#include "model/info/stats.h"
 #include "model_fixture.h"
 #include "pemlo.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/alloc.h"
-#include "core/lmat.h"
-#include "model/matrix_views.h"
-#include "model/model.h"
+#include "core/containers/lmat.h"
+#include "model/getters/matrix_views.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
 #include "pemlo.h"
 

@@ -1,7 +1,7 @@
 // The Fortran-callable entry points: every argument the PM function takes by
 // value arrives as an address and is read through it; arrays, outputs, texts
 // and handle addresses pass unchanged; results come back unchanged.
-#include "core/fortran_entry.h"
+#include "core/fortran/fortran_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "model/model.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
 #include "pemlo.h"
 

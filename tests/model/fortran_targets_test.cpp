@@ -13,9 +13,9 @@
 
 #include <unistd.h>
 
-#include "core/fortran_entry.h"
-#include "core/fortran_targets.h"
-#include "model/model.h"
+#include "core/fortran/fortran_entry.h"
+#include "core/fortran/fortran_targets.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
 #include "pemlo.h"
 

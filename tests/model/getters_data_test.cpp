@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/alloc.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
 
 namespace {

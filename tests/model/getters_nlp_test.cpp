@@ -2,10 +2,10 @@
 // nonlinear loader stores it, the reduced dimensions, and rows of a model
 // without columns.
 #include "core/alloc.h"
-#include "model/model.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "model_fixture.h"
-#include "simplex/splex_pam.h"
+#include "simplex/record/splex_pam.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/info.h"
-#include "model/results.h"
+#include "model/info/info.h"
+#include "model/record/results.h"
 #include "model_fixture.h"
 #include "pemlo.h"
 

@@ -11,17 +11,17 @@
 #include <string>
 
 #include "header_block.h"
-#include "model/info.h"
+#include "model/info/info.h"
 #include "model_fixture.h"
 #include "pemlo.h"
 
 namespace {
 
 std::string generated_block() {
-  std::string block = "/* BEGIN INFORMATION KEYS (generated from src/model/info_keys.inc) */\n";
+  std::string block = "/* BEGIN INFORMATION KEYS (generated from src/model/info/info_keys.inc) */\n";
 #define PM_INFO(key, kind, listed, name) \
   if (*name) block += std::string("#define ") + name + " " #key "\n";
-#include "model/info_keys.inc"
+#include "model/info/info_keys.inc"
 #undef PM_INFO
   block += "/* END INFORMATION KEYS */\n";
   return block;

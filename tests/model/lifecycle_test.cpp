@@ -2,10 +2,10 @@
 #include <thread>
 
 #include "core/env.h"
-#include "core/param_blocks.h"
-#include "model/model.h"
+#include "core/param/param_blocks.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
-#include "simplex/splex_pam.h"
+#include "simplex/record/splex_pam.h"
 
 namespace {
 

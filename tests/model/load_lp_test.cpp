@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "model/model.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/env.h"
-#include "core/param_blocks.h"
-#include "model/model.h"
+#include "core/param/param_blocks.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
 
 namespace {

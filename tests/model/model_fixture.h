@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "env_model_fixture.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 
 using ModelTest = pm_test::EnvModelTest<>;

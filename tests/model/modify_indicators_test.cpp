@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/modify_indicators.h"
+#include "model/modify/modify_indicators.h"
 #include "model_fixture.h"
 #include "modify_test_support.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "model_fixture.h"
 #include "modify_test_support.h"
 

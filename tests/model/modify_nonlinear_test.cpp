@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "model/modify_artificial.h"
-#include "model/model.h"
+#include "model/modify/modify_artificial.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
 #include "modify_test_support.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 
 namespace modify_test {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
-#include "model/results.h"
-#include "model/stats.h"
+#include "model/record/results.h"
+#include "model/info/stats.h"
 #include "modify_test_support.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "model/model.h"
-#include "model/objpool.h"
-#include "model/pools.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/pool/objpool.h"
+#include "model/pool/pools.h"
+#include "model/record/results.h"
 #include "model_fixture.h"
 #include "pemlo.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/param_catalogue.h"
-#include "model/model.h"
-#include "model/param_fixed.h"
+#include "core/param/param_catalogue.h"
+#include "model/record/model.h"
+#include "model/param/param_fixed.h"
 #include "pemlo.h"
 
 namespace {

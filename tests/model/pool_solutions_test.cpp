@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "model/model.h"
-#include "model/pools.h"
-#include "model/results.h"
-#include "simplex/splex_pam.h"
+#include "model/record/model.h"
+#include "model/pool/pools.h"
+#include "model/record/results.h"
+#include "simplex/record/splex_pam.h"
 #include "model_fixture.h"
 #include "pemlo.h"
 

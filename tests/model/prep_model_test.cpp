@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/env.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
 #include "pemlo.h"
-#include "simplex/splex_pam.h"
+#include "simplex/record/splex_pam.h"
 #include "env_model_fixture.h"
 
 namespace {

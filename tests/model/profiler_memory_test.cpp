@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/alloc.h"
-#include "model/model.h"
-#include "model/profiler.h"
+#include "model/record/model.h"
+#include "model/info/profiler.h"
 #include "model_fixture.h"
-#include "simplex/splex_pam.h"
+#include "simplex/record/splex_pam.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Progress lines of outside-solver drivers: when headers and lines come, the
 // layouts, and the disabled state.
-#include "model/progress_lines.h"
+#include "model/info/progress_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "model/model.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
 
 namespace {

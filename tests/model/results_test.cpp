@@ -1,9 +1,9 @@
 // Result records: allocation statuses, growth keeping old values, and the
 // solution getters reading a record filled by the test.
-#include "model/model.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "model_fixture.h"
-#include "simplex/splex_pam.h"
+#include "simplex/record/splex_pam.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Key/value option lookups, the loader placeholder, and the evaluation and
 // report of a start point on a small LP.
-#include "model/small_services.h"
+#include "model/record/small_services.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "model/callback_info.h"
-#include "model/model.h"
-#include "model/results.h"
+#include "model/info/callback_info.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "model_fixture.h"
 #include "pemlo.h"
-#include "simplex/glp.h"
-#include "simplex/splex_pam.h"
+#include "simplex/record/glp.h"
+#include "simplex/record/splex_pam.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "model/model.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "model_fixture.h"
 #include "pemlo.h"
 

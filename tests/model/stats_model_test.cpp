@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/stats.h"
+#include "model/info/stats.h"
 #include "model_fixture.h"
 #include "pemlo.h"
 #include "test_scale.h"

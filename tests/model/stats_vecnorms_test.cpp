@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "simplex/glp.h"
-#include "simplex/vecnorms.h"
+#include "simplex/record/glp.h"
+#include "simplex/record/vecnorms.h"
 
 namespace {
 

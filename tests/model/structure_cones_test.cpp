@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
-#include "model/structure.h"
+#include "model/record/model.h"
+#include "model/record/structure.h"
 #include "model_fixture.h"
 
 namespace {

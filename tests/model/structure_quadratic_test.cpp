@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "mip/bandb_pam.h"
-#include "model/model.h"
+#include "mip/driver/bandb_pam.h"
+#include "model/record/model.h"
 #include "model_fixture.h"
 #include "qc_terms.h"
 

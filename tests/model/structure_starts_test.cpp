@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "model_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
-#include "model/summaries.h"
+#include "model/record/model.h"
+#include "model/info/summaries.h"
 #include "model_fixture.h"
 #include "pemlo.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/alloc.h"
-#include "model/textbuf.h"
+#include "model/log/textbuf.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "core/alloc.h"
 #include "core/env.h"
-#include "model/model.h"
-#include "model/xsolver_table.h"
+#include "model/record/model.h"
+#include "model/record/xsolver_table.h"
 #include "model_fixture.h"
-#include "simplex/splex_pam.h"
+#include "simplex/record/splex_pam.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "../model/model_fixture.h"
 #include "instr_fixture.h"
 #include "global/gop_pam.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "nlp/instr_store.h"
 #include "pemlo.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
 
 namespace instrtest {

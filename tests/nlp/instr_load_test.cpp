@@ -10,7 +10,7 @@
 
 #include "../model/model_fixture.h"
 #include "instr_fixture.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "nlp/instr_store.h"
 #include "pemlo.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../model/model_fixture.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "nlp/instr_load.h"
 #include "pemlo.h"
 

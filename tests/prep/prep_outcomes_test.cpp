@@ -17,9 +17,9 @@
 #include "core/alloc.h"
 #include "core/env.h"
 #include "env_model_fixture.h"
-#include "model/model.h"
-#include "model/prep_model.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/prep/prep_model.h"
+#include "model/record/results.h"
 #include "pemlo.h"
 
 namespace {

@@ -19,14 +19,14 @@
 #include "core/alloc.h"
 #include "framework_model.h"
 #include "lu/lu_checks.h"
-#include "model/model.h"
-#include "model/profiler_entry.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/info/profiler_entry.h"
+#include "model/record/results.h"
 #include "pemlo.h"
 #include "product_mix.h"
-#include "simplex/audit.h"
-#include "simplex/glp.h"
-#include "simplex/pivot_history.h"
+#include "simplex/diag/audit.h"
+#include "simplex/record/glp.h"
+#include "simplex/record/pivot_history.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "core/rng.h"
+#include "core/rng/rng.h"
 #include "lu/lu_interface.h"
-#include "model/model.h"
-#include "simplex/dual_internal.h"
-#include "simplex/exit_states.h"
-#include "simplex/glp.h"
-#include "simplex/pivot_history.h"
+#include "model/record/model.h"
+#include "simplex/dual/dual_internal.h"
+#include "simplex/record/exit_states.h"
+#include "simplex/record/glp.h"
+#include "simplex/record/pivot_history.h"
 
 namespace dualtest {
 

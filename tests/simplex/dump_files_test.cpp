@@ -23,15 +23,15 @@
 #include <vector>
 
 #include "framework_model.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "product_mix.h"
-#include "model/results.h"
+#include "model/record/results.h"
 #include "pemlo.h"
-#include "simplex/audit.h"
-#include "simplex/dump.h"
-#include "simplex/glp.h"
-#include "simplex/lp_prep.h"
-#include "simplex/splex_log.h"
+#include "simplex/diag/audit.h"
+#include "simplex/diag/dump.h"
+#include "simplex/record/glp.h"
+#include "simplex/prep/lp_prep.h"
+#include "simplex/diag/splex_log.h"
 
 namespace {
 

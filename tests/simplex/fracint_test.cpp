@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "dual_fixture.h"
-#include "mip/bandb_pam.h"
-#include "mip/ipdata.h"
-#include "model/profiler_entry.h"
-#include "simplex/fracint.h"
-#include "simplex/lp_prep.h"
+#include "mip/driver/bandb_pam.h"
+#include "mip/data/ipdata.h"
+#include "model/info/profiler_entry.h"
+#include "simplex/polish/fracint.h"
+#include "simplex/prep/lp_prep.h"
 
 namespace {
 

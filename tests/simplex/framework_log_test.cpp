@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "framework_model.h"
-#include "model/profiler.h"
+#include "model/info/profiler.h"
 #include "pemlo.h"
-#include "simplex/exit_states.h"
-#include "simplex/splex_entry.h"
+#include "simplex/record/exit_states.h"
+#include "simplex/entry/splex_entry.h"
 #include "test_scale.h"
 
 namespace {

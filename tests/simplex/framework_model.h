@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "dual_fixture.h"
-#include "model/model.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "pemlo.h"
-#include "simplex/splex_entry.h"
-#include "simplex/splex_pam.h"
+#include "simplex/entry/splex_entry.h"
+#include "simplex/record/splex_pam.h"
 
 namespace fwtest {
 

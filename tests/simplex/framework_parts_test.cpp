@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "dual_fixture.h"
-#include "simplex/path_helpers.h"
-#include "simplex/timelapsed.h"
-#include "simplex/tolerances.h"
+#include "simplex/diag/path_helpers.h"
+#include "simplex/entry/timelapsed.h"
+#include "simplex/record/tolerances.h"
 
 namespace {
 

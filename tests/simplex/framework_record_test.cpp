@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "framework_model.h"
-#include "simplex/exit_states.h"
-#include "simplex/splex_alloc.h"
-#include "simplex/splex_results.h"
-#include "simplex/splex_start.h"
+#include "simplex/record/exit_states.h"
+#include "simplex/record/splex_alloc.h"
+#include "simplex/entry/splex_results.h"
+#include "simplex/entry/splex_start.h"
 
 namespace {
 

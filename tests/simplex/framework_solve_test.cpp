@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "framework_model.h"
-#include "simplex/exit_states.h"
-#include "core/param_blocks.h"
-#include "simplex/splex_install.h"
+#include "simplex/record/exit_states.h"
+#include "core/param/param_blocks.h"
+#include "simplex/entry/splex_install.h"
 
 namespace {
 

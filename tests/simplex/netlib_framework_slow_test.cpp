@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/param_blocks.h"
+#include "core/param/param_blocks.h"
 #include "framework_model.h"
 #include "mps_lp.h"
 #include "netlib_models.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "mps_lp.h"
-#include "simplex/primal_internal.h"
+#include "simplex/primal/primal_internal.h"
 #include "netlib_models.h"
 
 namespace {

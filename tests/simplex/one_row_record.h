@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "simplex/glp.h"
+#include "simplex/record/glp.h"
 
 struct OneRowRecord {
   GLP glp;

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "framework_model.h"
-#include "model/pools.h"
-#include "simplex/glp.h"
-#include "simplex/exit_states.h"
-#include "simplex/lp_prep.h"
-#include "simplex/primal_internal.h"
+#include "model/pool/pools.h"
+#include "simplex/record/glp.h"
+#include "simplex/record/exit_states.h"
+#include "simplex/prep/lp_prep.h"
+#include "simplex/primal/primal_internal.h"
 
 namespace {
 

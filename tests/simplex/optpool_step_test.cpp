@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "framework_model.h"
-#include "model/pools.h"
-#include "simplex/exit_states.h"
-#include "simplex/glp.h"
-#include "simplex/primal_internal.h"
+#include "model/pool/pools.h"
+#include "simplex/record/exit_states.h"
+#include "simplex/record/glp.h"
+#include "simplex/primal/primal_internal.h"
 
 namespace {
 

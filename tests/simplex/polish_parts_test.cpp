@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "dual_fixture.h"
-#include "mip/bandb_pam.h"
-#include "simplex/exit_states.h"
-#include "simplex/lp_prep.h"
-#include "simplex/primal_internal.h"
+#include "mip/driver/bandb_pam.h"
+#include "simplex/record/exit_states.h"
+#include "simplex/prep/lp_prep.h"
+#include "simplex/primal/primal_internal.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "pemlo.h"
-#include "simplex/splex_entry.h"
+#include "simplex/entry/splex_entry.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "dense_lp.h"
 #include "dual_fixture.h"
-#include "simplex/lp_presolve.h"
+#include "simplex/prep/lp_presolve.h"
 #include "test_scale.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "core/alloc.h"
-#include "model/model.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "pemlo.h"
-#include "simplex/lp_prep.h"
-#include "simplex/splex_alloc.h"
-#include "simplex/splex_entry.h"
-#include "simplex/splex_start.h"
-#include "simplex/splex_pam.h"
+#include "simplex/prep/lp_prep.h"
+#include "simplex/record/splex_alloc.h"
+#include "simplex/entry/splex_entry.h"
+#include "simplex/entry/splex_start.h"
+#include "simplex/record/splex_pam.h"
 #include "env_model_fixture.h"
 
 namespace {

@@ -15,10 +15,10 @@
 
 #include "core/alloc.h"
 #include "lu/lu_interface.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
-#include "simplex/lp_prep.h"
-#include "simplex/splex_pam.h"
+#include "simplex/prep/lp_prep.h"
+#include "simplex/record/splex_pam.h"
 #include "env_model_fixture.h"
 
 namespace {

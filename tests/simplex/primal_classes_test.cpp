@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "one_row_record.h"
-#include "simplex/glp.h"
-#include "simplex/primal_internal.h"
+#include "simplex/record/glp.h"
+#include "simplex/primal/primal_internal.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "dual_fixture.h"
 #include "lu/lu_interface.h"
-#include "simplex/primal_internal.h"
+#include "simplex/primal/primal_internal.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "dual_fixture.h"
-#include "simplex/primal_internal.h"
-#include "simplex/tolerances.h"
+#include "simplex/primal/primal_internal.h"
+#include "simplex/record/tolerances.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "dual_fixture.h"
 #include "lu/lu_interface.h"
 #include "one_row_record.h"
-#include "simplex/primal_internal.h"
+#include "simplex/primal/primal_internal.h"
 
 namespace {
 

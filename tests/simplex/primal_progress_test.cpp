@@ -7,11 +7,11 @@
 #include <cmath>
 #include <vector>
 
-#include "core/rng.h"
-#include "simplex/exit_states.h"
-#include "simplex/glp.h"
-#include "simplex/pivot_history.h"
-#include "simplex/primal_internal.h"
+#include "core/rng/rng.h"
+#include "simplex/record/exit_states.h"
+#include "simplex/record/glp.h"
+#include "simplex/record/pivot_history.h"
+#include "simplex/primal/primal_internal.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "simplex/exit_states.h"
-#include "simplex/glp.h"
-#include "simplex/primal_internal.h"
+#include "simplex/record/exit_states.h"
+#include "simplex/record/glp.h"
+#include "simplex/primal/primal_internal.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "dual_fixture.h"
 #include "lu/lu_interface.h"
-#include "simplex/exit_states.h"
-#include "simplex/primal_internal.h"
+#include "simplex/record/exit_states.h"
+#include "simplex/primal/primal_internal.h"
 
 namespace {
 

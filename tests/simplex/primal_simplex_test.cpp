@@ -10,7 +10,7 @@
 #include <string>
 
 #include "dual_fixture.h"
-#include "simplex/primal_internal.h"
+#include "simplex/primal/primal_internal.h"
 #include "test_scale.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "simplex/exit_states.h"
-#include "simplex/glp.h"
-#include "simplex/pivot_history.h"
-#include "simplex/primal_internal.h"
+#include "simplex/record/exit_states.h"
+#include "simplex/record/glp.h"
+#include "simplex/record/pivot_history.h"
+#include "simplex/primal/primal_internal.h"
 
 namespace {
 

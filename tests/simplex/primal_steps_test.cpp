@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "core/rng.h"
-#include "simplex/exit_states.h"
-#include "simplex/glp.h"
-#include "simplex/primal_internal.h"
+#include "core/rng/rng.h"
+#include "simplex/record/exit_states.h"
+#include "simplex/record/glp.h"
+#include "simplex/primal/primal_internal.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "mip/bandb_pam.h"
-#include "model/model.h"
-#include "model/results.h"
+#include "mip/driver/bandb_pam.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "env_model_fixture.h"
 #include "pemlo.h"
-#include "simplex/splex_pam.h"
-#include "simplex/timelapsed.h"
+#include "simplex/record/splex_pam.h"
+#include "simplex/entry/timelapsed.h"
 
 namespace {
 

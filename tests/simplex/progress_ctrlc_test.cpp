@@ -7,11 +7,11 @@
 
 #include <atomic>
 
-#include "model/model.h"
+#include "model/record/model.h"
 #include "env_model_fixture.h"
 #include "pemlo.h"
-#include "simplex/splex_pam.h"
-#include "simplex/timelapsed.h"
+#include "simplex/record/splex_pam.h"
+#include "simplex/entry/timelapsed.h"
 
 namespace {
 

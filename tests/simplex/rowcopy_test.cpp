@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/alloc.h"
-#include "model/model.h"
+#include "model/record/model.h"
 #include "pemlo.h"
-#include "simplex/rowcopy.h"
+#include "simplex/record/rowcopy.h"
 
 namespace {
 

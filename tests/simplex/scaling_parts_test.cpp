@@ -8,8 +8,8 @@
 
 #include "core/alloc.h"
 #include "dual_fixture.h"
-#include "simplex/lp_prep.h"
-#include "simplex/tolerances.h"
+#include "simplex/prep/lp_prep.h"
+#include "simplex/record/tolerances.h"
 
 namespace {
 

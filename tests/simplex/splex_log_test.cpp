@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
+#include "model/record/model.h"
 #include "env_model_fixture.h"
 #include "pemlo.h"
-#include "simplex/exit_states.h"
-#include "simplex/glp.h"
-#include "simplex/splex_log.h"
-#include "simplex/splex_pam.h"
+#include "simplex/record/exit_states.h"
+#include "simplex/record/glp.h"
+#include "simplex/diag/splex_log.h"
+#include "simplex/record/splex_pam.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
-#include "model/model.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "pemlo.h"
-#include "simplex/splex_entry.h"
+#include "simplex/entry/splex_entry.h"
 #include "test_scale.h"
 
 namespace {

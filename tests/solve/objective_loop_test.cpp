@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "mip/cutpool.h"
-#include "model/model.h"
+#include "mip/cuts/cutpool.h"
+#include "model/record/model.h"
 #include "solve_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
-#include "model/results.h"
+#include "model/record/model.h"
+#include "model/record/results.h"
 #include "solve/optimize.h"
 #include "solve_fixture.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/env.h"
-#include "core/lmat.h"
-#include "core/sort.h"
+#include "core/containers/lmat.h"
+#include "core/sort/sort.h"
 #include "sparse/sparse_factor.h"
 #include "stats/correlation.h"
 #include "stats/sampler.h"

@@ -7,7 +7,7 @@
 #include <complex>
 #include <vector>
 
-#include "core/lmat.h"
+#include "core/containers/lmat.h"
 #include "pemlo.h"
 #include "sparse/sparse_factor.h"
 #include "stats/dense.h"

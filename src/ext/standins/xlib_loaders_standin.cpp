@@ -8,7 +8,7 @@
 #include <strings.h>
 
 #include "core/env.h"
-#include "core/param_blocks.h"
+#include "core/param/param_blocks.h"
 #include "core/xlib.h"
 #include "pemlo.h"
 

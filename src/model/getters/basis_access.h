@@ -1,0 +1,20 @@
+// Solves with the final simplex basis of a model, in the model's own
+// (unscaled, unsigned) terms.
+#pragma once
+
+#include "model/record/model.h"
+
+namespace pm {
+
+// 1 when FTRAN/BTRAN with the model's basis can be done, else 0.
+int is_tran_ok(ModelRecord* model);
+
+// Dense solves: `in` and `out` hold n_cons values. FTRAN takes a vector by
+// row and gives one by basis position; BTRAN the other way round.
+int PMdoDenseFTRAN(ModelRecord* model, const double* in, double* out);
+int PMdoDenseBTRAN(ModelRecord* model, const double* in, double* out);
+
+// Refactors the work record's current basis and refreshes the solution.
+int PMfactorBasis(ModelRecord* model);
+
+}  // namespace pm
