@@ -14,9 +14,7 @@ namespace {
 using solve_test::SolveTest;
 
 std::string SamplePath() {
-  std::string here = __FILE__;  // <root>/tests/solve/sample_model_test.cpp
-  for (int up = 0; up < 3; ++up) here = here.substr(0, here.find_last_of('/'));
-  return here + "/tools/pemlo/samples/diet.mps";
+  return std::string(PEMLO_SOURCE_DIR) + "/tools/pemlo/samples/diet.mps";
 }
 
 class DietSample : public SolveTest, public testing::WithParamInterface<int> {};

@@ -12,8 +12,9 @@
 namespace pm_test {
 
 inline std::string public_header_path() {
-  std::string here = __FILE__;  // <root>/tests/support/header_block.h
-  return here.substr(0, here.rfind("/tests/")) + "/include/pemlo.h";
+  // The project root comes from the build: __FILE__ may be relative when the
+  // compiler cache rewrites paths.
+  return std::string(PEMLO_SOURCE_DIR) + "/include/pemlo.h";
 }
 
 // `wanted` runs from its "/* BEGIN ..." line through `end_line` inclusive.
