@@ -12,6 +12,7 @@
 #include "pemlo.h"
 #include "simplex/dual/dual_internal.h"
 #include "simplex/record/exit_states.h"
+#include "simplex/record/glp_flags.h"
 #include "simplex/diag/splex_log.h"
 #include "simplex/prep/lp_prep.h"
 #include "simplex/primal/primal_internal.h"
@@ -23,8 +24,6 @@ namespace pm {
 
 namespace {
 
-constexpr int kModelObjInstalled = 0x4000;
-constexpr int kModelObjBackedUp = 0x8000;
 constexpr int kSwitchInPolish = 0x20000;
 constexpr int kPolishing = 0x40000;
 

@@ -7,17 +7,13 @@
 #include "lu/lu_interface.h"
 #include "pemlo.h"
 #include "simplex/record/exit_states.h"
+#include "simplex/record/glp_flags.h"
 #include "simplex/diag/splex_log.h"
 #include "simplex/prep/lp_prep.h"
 
 namespace pm {
 
 namespace {
-
-constexpr int kObjRowPresent = 0x2000;
-constexpr int kModelObjInstalled = 0x4000;
-constexpr int kModelObjBackedUp = 0x8000;
-constexpr int kObjCutActive = 0x10000;
 
 // Structural columns of the objective (z left out when the row is built).
 int objective_columns(const GLP* glp) { return glp->objrow ? glp->n - 1 : glp->n; }
