@@ -397,6 +397,39 @@ inline int slu_pop_minh(int* heap, int* count) {
   return root;
 }
 
+// ---- the eta file on full arrays (L etas [0, mark), update etas [mark, top)) ----
+// Column form: y[l_ind] -= l_val * y[pivot] for each eta in [first, last)
+// whose pivot entry is nonzero; oldest first, or newest first when asked.
+// Needs first <= last <= top; changes y only.
+template <bool kNewestFirst = false>
+inline void slu_eta_scatter_dd(const slu_inv* inv, double* y, int first, int last) {
+  const int* eta_beg = inv->eta_beg.data();
+  const int* eta_piv = inv->eta_piv.data();
+  const int* l_ind = inv->l_ind.data();
+  const double* l_val = inv->l_val.data();
+  for (int step = 0; step < last - first; ++step) {
+    const int j = kNewestFirst ? last - 1 - step : first + step;
+    double h = y[eta_piv[j]];
+    if (h == 0.0) continue;
+    for (int k = eta_beg[j]; k < eta_beg[j + 1]; ++k) y[l_ind[k]] -= l_val[k] * h;
+  }
+}
+// Row form: a[pivot] -= (l_val . a[l_ind]) for each eta in [first, last);
+// oldest first, or newest first when asked. Changes a only.
+template <bool kNewestFirst = false>
+inline void slu_eta_dot_dd(const slu_inv* inv, double* a, int first, int last) {
+  const int* eta_beg = inv->eta_beg.data();
+  const int* eta_piv = inv->eta_piv.data();
+  const int* l_ind = inv->l_ind.data();
+  const double* l_val = inv->l_val.data();
+  for (int step = 0; step < last - first; ++step) {
+    const int j = kNewestFirst ? last - 1 - step : first + step;
+    double s = 0.0;
+    for (int k = eta_beg[j]; k < eta_beg[j + 1]; ++k) s += l_val[k] * a[l_ind[k]];
+    a[eta_piv[j]] -= s;
+  }
+}
+
 // ---- dense solves (slu_dense.cpp) ----
 void slu_ftranl_dd(slu_inv* inv, double* a);
 void slu_ftran_dd(slu_inv* inv, double* y, double* a);

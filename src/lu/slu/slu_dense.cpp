@@ -6,22 +6,8 @@
 namespace pm {
 
 void slu_ftranl_dd(slu_inv* inv, double* a) {
-  const int* eta_beg = inv->eta_beg.data();
-  const int* eta_piv = inv->eta_piv.data();
-  const int* l_ind = inv->l_ind.data();
-  const double* l_val = inv->l_val.data();
-  for (int j = 0; j < inv->mark; ++j) {
-    double v = a[eta_piv[j]];
-    if (v == 0.0) continue;
-    for (int k = eta_beg[j]; k < eta_beg[j + 1]; ++k) a[l_ind[k]] -= l_val[k] * v;
-  }
-  if (inv->update_type == 1) {
-    for (int j = inv->mark; j < inv->top; ++j) {
-      double s = 0.0;
-      for (int k = eta_beg[j]; k < eta_beg[j + 1]; ++k) s += l_val[k] * a[l_ind[k]];
-      a[eta_piv[j]] -= s;
-    }
-  }
+  slu_eta_scatter_dd(inv, a, 0, inv->mark);
+  if (inv->update_type == 1) slu_eta_dot_dd(inv, a, inv->mark, inv->top);
 }
 
 void slu_ftran_dd(slu_inv* inv, double* y, double* a) {
@@ -50,17 +36,7 @@ void slu_ftranu_dd(slu_inv* inv, double* y, double* a) {
       for (int e = cbeg[c], end = cbeg[c] + ccnt[c]; e < end; ++e) a[cind[e]] -= cval[e] * g;
     }
   }
-  if (inv->update_type == 0) {
-    const int* eta_beg = inv->eta_beg.data();
-    const int* eta_piv = inv->eta_piv.data();
-    const int* l_ind = inv->l_ind.data();
-    const double* l_val = inv->l_val.data();
-    for (int j = inv->mark; j < inv->top; ++j) {
-      double h = y[eta_piv[j]];
-      if (h == 0.0) continue;
-      for (int k = eta_beg[j]; k < eta_beg[j + 1]; ++k) y[l_ind[k]] -= l_val[k] * h;
-    }
-  }
+  if (inv->update_type == 0) slu_eta_scatter_dd(inv, y, inv->mark, inv->top);
 }
 
 void slu_btranu_dd(slu_inv* inv, double* y, double* a) {
@@ -105,29 +81,13 @@ void btran_l_dense(slu_inv* inv, double* y) {
 
 // Row etas transposed on y (by row), newest first.
 void slu_btranf_dd(slu_inv* inv, double* y) {
-  const int* eta_beg = inv->eta_beg.data();
-  const int* eta_piv = inv->eta_piv.data();
-  const int* l_ind = inv->l_ind.data();
-  const double* l_val = inv->l_val.data();
-  for (int j = inv->top - 1; j >= inv->mark; --j) {
-    double h = y[eta_piv[j]];
-    if (h == 0.0) continue;
-    for (int k = eta_beg[j]; k < eta_beg[j + 1]; ++k) y[l_ind[k]] -= l_val[k] * h;
-  }
+  slu_eta_scatter_dd<true>(inv, y, inv->mark, inv->top);
 }
 
 void slu_btran_dd(slu_inv* inv, double* y, double* a) {
   if (inv->m <= 0) return;
   if (inv->update_type == 0) {
-    const int* eta_beg = inv->eta_beg.data();
-    const int* eta_piv = inv->eta_piv.data();
-    const int* l_ind = inv->l_ind.data();
-    const double* l_val = inv->l_val.data();
-    for (int j = inv->top - 1; j >= inv->mark; --j) {
-      double s = 0.0;
-      for (int k = eta_beg[j]; k < eta_beg[j + 1]; ++k) s += l_val[k] * a[l_ind[k]];
-      a[eta_piv[j]] -= s;
-    }
+    slu_eta_dot_dd<true>(inv, a, inv->mark, inv->top);
     slu_btranu_dd(inv, y, a);
   } else {
     slu_btranu_dd(inv, y, a);

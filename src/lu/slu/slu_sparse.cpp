@@ -112,65 +112,164 @@ int drop_and_heap(slu_inv* inv, double* a, int* list, int n, double* save, int* 
   return h;
 }
 
-int slu_sftranu_ss(slu_inv* inv, double* a, int* heap, int h, double* y, int* ylist, double t) {
-  const int* prow = inv->prow.data();
-  const int* pcol = inv->pcol.data();
-  const int* rpos = inv->rpos.data();
-  const double* diag = inv->diag.data();
-  const slu_linefile& C = inv->ucol;
-  const int* cbeg = C.beg.data();
-  const int* ccnt = C.cnt.data();
-  const int* cind = C.ind.data();
-  const double* cval = C.val.data();
-  const double switch_fraction = inv->spvtol_ftran;
-  int yc = 0;
-  bool sweep = false;
-  while (h > 0) {
-    int k = slu_pop_maxh(heap, &h);
-    int r = prow[k];
-    double g = diag[r] * a[r];
-    a[r] = 0.0;
-    if (std::fabs(g) <= t) continue;
-    int c = pcol[k];
-    ylist[yc++] = c;
-    y[c] = g;
-    for (int e = cbeg[c], end = cbeg[c] + ccnt[c]; e < end; ++e) {
-      int i = cind[e];
+// One hypersparse triangular solve, serving U by column (FTRAN), U by row
+// (BTRAN) and L by row (BTRAN). Pivot steps come off a heap held in the
+// front of `heap`, in the order the stage eliminates; each pivot's value is
+// taken from `a` (`Stage::take`, false when it drops at t), recorded, and
+// scattered along its line of the factor; fill-in above t joins the heap.
+// The walk ends with an empty heap or when `Stage::stop` asks for a dense
+// sweep instead (then *h keeps what is left). Returns the recorded count.
+template <class Stage>
+inline int hypersparse_solve(Stage& stage, double* a, int* heap, int* heap_count, double t) {
+  int recorded = 0;
+  int count = *heap_count;
+  int* h = &count;
+  while (*h > 0) {
+    const int k = stage.pop(heap, h);
+    double g;
+    if (!stage.take(a, k, t, &g)) continue;
+    const int line = stage.record(k, g, recorded++);
+    const int* ind = stage.ind;
+    const double* val = stage.val;
+    for (int e = stage.first(line), end = stage.last(line); e < end; ++e) {
+      int i = ind[e];
       if (a[i] != 0.0) {
-        double v = a[i] - cval[e] * g;
+        double v = a[i] - val[e] * g;
         a[i] = (v == 0.0) ? kTiny : v;
       } else {
-        double v = cval[e] * g;
+        double v = val[e] * g;
         if (std::fabs(v) > t) {
           a[i] = -v;
-          slu_push_maxh(heap, &h, rpos[i]);
+          stage.push(heap, h, i);
         }
       }
     }
-    if (static_cast<double>(h) > static_cast<double>(k) * switch_fraction) {
-      sweep = true;
-      break;
-    }
+    if (stage.stop(*h, k)) break;
   }
-  if (sweep && h > 0) {
-    for (int k = heap[0]; k >= 0; --k) {
-      int r = prow[k];
-      double ar = a[r];
-      if (ar == 0.0) continue;
-      double g = diag[r] * ar;
-      a[r] = 0.0;
-      if (std::fabs(g) <= t) continue;
-      int c = pcol[k];
-      ylist[yc++] = c;
-      y[c] = g;
-      for (int e = cbeg[c], end = cbeg[c] + ccnt[c]; e < end; ++e) a[cind[e]] -= cval[e] * g;
-    }
-  }
-  return yc;
+  *heap_count = count;
+  return recorded;
 }
 
-void slu_sftranu_sd(slu_inv* inv, double* a, int start, int count, double* y, double t) {
-  if (count <= 0 || start < 0) return;
+// U by column, last pivot step first: a by row in, y by column out (listed
+// in ylist). Asks for the dense sweep once the heap outgrows the part of the
+// steps still to come.
+struct UByColumn {
+  const int* prow;
+  const int* pcol;
+  const int* rpos;
+  const double* diag;
+  const int* beg;
+  const int* cnt;
+  const int* ind;
+  const double* val;
+  double* y;
+  int* ylist;
+  double switch_fraction;
+  bool stopped = false;
+
+  explicit UByColumn(slu_inv* inv, double* y_out, int* ylist_out)
+      : prow(inv->prow.data()), pcol(inv->pcol.data()), rpos(inv->rpos.data()),
+        diag(inv->diag.data()), beg(inv->ucol.beg.data()), cnt(inv->ucol.cnt.data()),
+        ind(inv->ucol.ind.data()), val(inv->ucol.val.data()), y(y_out), ylist(ylist_out),
+        switch_fraction(inv->spvtol_ftran) {}
+  int pop(int* heap, int* h) const { return slu_pop_maxh(heap, h); }
+  void push(int* heap, int* h, int i) const { slu_push_maxh(heap, h, rpos[i]); }
+  bool take(double* a, int k, double t, double* g) const {
+    int r = prow[k];
+    *g = diag[r] * a[r];
+    a[r] = 0.0;
+    return !(std::fabs(*g) <= t);
+  }
+  int record(int k, double g, int slot) const {
+    int c = pcol[k];
+    ylist[slot] = c;
+    y[c] = g;
+    return c;
+  }
+  int first(int c) const { return beg[c]; }
+  int last(int c) const { return beg[c] + cnt[c]; }
+  bool stop(int h, int k) {
+    stopped = static_cast<double>(h) > static_cast<double>(k) * switch_fraction;
+    return stopped;
+  }
+};
+
+// U by row, first pivot step first: a by column in, y by row out (listed in
+// ylist when it is not NULL).
+struct UByRow {
+  const int* prow;
+  const int* pcol;
+  const int* cpos;
+  const double* diag;
+  const int* beg;
+  const int* cnt;
+  const int* ind;
+  const double* val;
+  double* y;
+  int* ylist;
+
+  explicit UByRow(slu_inv* inv, double* y_out, int* ylist_out)
+      : prow(inv->prow.data()), pcol(inv->pcol.data()), cpos(inv->cpos.data()),
+        diag(inv->diag.data()), beg(inv->urow.beg.data()), cnt(inv->urow.cnt.data()),
+        ind(inv->urow.ind.data()), val(inv->urow.val.data()), y(y_out), ylist(ylist_out) {}
+  int pop(int* heap, int* h) const { return slu_pop_minh(heap, h); }
+  void push(int* heap, int* h, int j) const { slu_push_minh(heap, h, cpos[j]); }
+  bool take(double* a, int k, double t, double* g) const {
+    int c = pcol[k];
+    double x = a[c];
+    a[c] = 0.0;
+    if (std::fabs(x) <= t) return false;
+    *g = x * diag[prow[k]];
+    return true;
+  }
+  int record(int k, double g, int slot) const {
+    int r = prow[k];
+    y[r] = g;
+    if (ylist) ylist[slot] = r;
+    return r;
+  }
+  int first(int r) const { return beg[r]; }
+  int last(int r) const { return beg[r] + cnt[r]; }
+  bool stop(int, int) const { return false; }
+};
+
+// L by row, last L step first, in place (unit diagonal): the entries kept
+// are listed from the back of `list`, the heap's own array.
+struct LByRow {
+  const int* lpos;
+  const int* lperm;
+  const int* beg;
+  const int* ind;
+  const double* val;
+  int* list;
+  int m;
+
+  explicit LByRow(slu_inv* inv, int* list_out)
+      : lpos(inv->lpos.data()), lperm(inv->lperm.data()), beg(inv->lrow_beg.data()),
+        ind(inv->lrow_ind.data()), val(inv->lrow_val.data()), list(list_out), m(inv->m) {}
+  int pop(int* heap, int* h) const { return slu_pop_maxh(heap, h); }
+  void push(int* heap, int* h, int p) const { slu_push_maxh(heap, h, lpos[p]); }
+  bool take(double* y, int q, double t, double* g) const {
+    int r = lperm[q];
+    *g = y[r];
+    if (!(std::fabs(*g) <= t)) return true;
+    y[r] = 0.0;
+    return false;
+  }
+  int record(int q, double, int slot) const {
+    int r = lperm[q];
+    list[m - 1 - slot] = r;
+    return r;
+  }
+  int first(int r) const { return beg[r]; }
+  int last(int r) const { return beg[r + 1]; }
+  bool stop(int, int) const { return false; }
+};
+
+// Dense sweep of U by column from pivot step `start` down to 0: a by row in,
+// y by column out (listed in ylist after its first yc entries when ylist is
+// not NULL). Returns the new count of listed entries.
+int sweep_u_columns(slu_inv* inv, double* a, int start, double* y, int* ylist, int yc, double t) {
   const int* prow = inv->prow.data();
   const int* pcol = inv->pcol.data();
   const double* diag = inv->diag.data();
@@ -187,9 +286,23 @@ void slu_sftranu_sd(slu_inv* inv, double* a, int start, int count, double* y, do
     a[r] = 0.0;
     if (std::fabs(g) <= t) continue;
     int c = pcol[k];
+    if (ylist) ylist[yc++] = c;
     y[c] = g;
     for (int e = cbeg[c], end = cbeg[c] + ccnt[c]; e < end; ++e) a[cind[e]] -= cval[e] * g;
   }
+  return yc;
+}
+
+int slu_sftranu_ss(slu_inv* inv, double* a, int* heap, int h, double* y, int* ylist, double t) {
+  UByColumn stage(inv, y, ylist);
+  int yc = hypersparse_solve(stage, a, heap, &h, t);
+  if (stage.stopped && h > 0) yc = sweep_u_columns(inv, a, heap[0], y, ylist, yc, t);
+  return yc;
+}
+
+void slu_sftranu_sd(slu_inv* inv, double* a, int start, int count, double* y, double t) {
+  if (count <= 0 || start < 0) return;
+  sweep_u_columns(inv, a, start, y, nullptr, 0, t);
 }
 
 int slu_sftrane_ss(slu_inv* inv, double* y, int* ylist, int n, double t) {
@@ -227,43 +340,11 @@ int slu_sbtrane_ss(slu_inv* inv, double* a, int* list, int n, double t) {
 
 // U stage transposed; y by row. With ylist NULL the result is left dense.
 int slu_sbtranu_any(slu_inv* inv, double* a, int* list, int n, double* y, int* ylist, double t) {
-  const int* prow = inv->prow.data();
-  const int* pcol = inv->pcol.data();
   const int* cpos = inv->cpos.data();
-  const double* diag = inv->diag.data();
-  const slu_linefile& R = inv->urow;
-  const int* rbeg = R.beg.data();
-  const int* rcnt = R.cnt.data();
-  const int* rind = R.ind.data();
-  const double* rval = R.val.data();
   int h = 0;
   for (int idx = 0; idx < n; ++idx) slu_push_minh(list, &h, cpos[list[idx]]);
-  int yc = 0;
-  while (h > 0) {
-    int k = slu_pop_minh(list, &h);
-    int c = pcol[k];
-    double g = a[c];
-    a[c] = 0.0;
-    if (std::fabs(g) <= t) continue;
-    int r = prow[k];
-    double yr = g * diag[r];
-    y[r] = yr;
-    if (ylist) ylist[yc++] = r;
-    for (int e = rbeg[r], end = rbeg[r] + rcnt[r]; e < end; ++e) {
-      int j = rind[e];
-      if (a[j] != 0.0) {
-        double v = a[j] - rval[e] * yr;
-        a[j] = (v == 0.0) ? kTiny : v;
-      } else {
-        double v = rval[e] * yr;
-        if (std::fabs(v) > t) {
-          a[j] = -v;
-          slu_push_minh(list, &h, cpos[j]);
-        }
-      }
-    }
-  }
-  return yc;
+  UByRow stage(inv, y, ylist);
+  return hypersparse_solve(stage, a, list, &h, t);
 }
 
 int slu_sbtranu_ss(slu_inv* inv, double* a, int* list, int n, double* y, int* ylist, double t) {
@@ -302,37 +383,10 @@ int slu_sbtranf_ss(slu_inv* inv, double* y, int* ylist, int n, double t) {
 int slu_sbtranl_ss(slu_inv* inv, double* y, int* ylist, int n, double t) {
   const int m = inv->m;
   const int* lpos = inv->lpos.data();
-  const int* lperm = inv->lperm.data();
-  const int* lbeg = inv->lrow_beg.data();
-  const int* lind = inv->lrow_ind.data();
-  const double* lval = inv->lrow_val.data();
   int h = 0;
   for (int idx = 0; idx < n; ++idx) slu_push_maxh(ylist, &h, lpos[ylist[idx]]);
-  int nrec = 0;
-  while (h > 0) {
-    int q = slu_pop_maxh(ylist, &h);
-    int r = lperm[q];
-    double v = y[r];
-    if (std::fabs(v) <= t) {
-      y[r] = 0.0;
-      continue;
-    }
-    ylist[m - 1 - nrec] = r;
-    ++nrec;
-    for (int e = lbeg[r]; e < lbeg[r + 1]; ++e) {
-      int p = lind[e];
-      if (y[p] != 0.0) {
-        double w = y[p] - lval[e] * v;
-        y[p] = (w == 0.0) ? kTiny : w;
-      } else {
-        double w = lval[e] * v;
-        if (std::fabs(w) > t) {
-          y[p] = -w;
-          slu_push_maxh(ylist, &h, lpos[p]);
-        }
-      }
-    }
-  }
+  LByRow stage(inv, ylist);
+  const int nrec = hypersparse_solve(stage, y, ylist, &h, t);
   std::memmove(ylist, ylist + (m - nrec), sizeof(int) * static_cast<size_t>(nrec));
   return nrec;
 }
@@ -353,17 +407,7 @@ int slu_sftran_sd_save(slu_inv* inv, double* y, double* a, int* alist, int acoun
   int n = slu_sftranl_ss(inv, a, alist, acount, t);
   int h = drop_and_heap(inv, a, alist, n, save, save_count, save_list, t);
   slu_sftranu_sd(inv, a, inv->m - 1, h, y, t);
-  if (inv->update_type == 0) {
-    const int* eta_beg = inv->eta_beg.data();
-    const int* eta_piv = inv->eta_piv.data();
-    const int* l_ind = inv->l_ind.data();
-    const double* l_val = inv->l_val.data();
-    for (int j = inv->mark; j < inv->top; ++j) {
-      double hv = y[eta_piv[j]];
-      if (hv == 0.0) continue;
-      for (int k = eta_beg[j]; k < eta_beg[j + 1]; ++k) y[l_ind[k]] -= l_val[k] * hv;
-    }
-  }
+  if (inv->update_type == 0) slu_eta_scatter_dd(inv, y, inv->mark, inv->top);
   return -1;
 }
 
