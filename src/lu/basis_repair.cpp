@@ -6,6 +6,7 @@
 #include "lu/lu_interface.h"
 #include "simplex/dual/dual_internal.h"
 #include "simplex/record/exit_states.h"
+#include "simplex/record/glp_flags.h"
 #include "simplex/record/pivot_history.h"
 #include "simplex/record/tolerances.h"
 
@@ -99,7 +100,7 @@ int pmi_restore_bas(GLP* glp, SavedBasis* slot) {
   if (!glp || !slot || !slot->stat) return 3;
   slot->nused += 1;
   slot->ncalls += 1;
-  glp->spxflags |= 0x1000;
+  glp->spxflags |= kBasisRestored;
   const int N = total(glp);
   const bool phase3 = glp->dual && glp->dphase == 3;
   for (int j = 0; j < N; ++j) {

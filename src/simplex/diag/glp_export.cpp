@@ -15,6 +15,7 @@
 #include "simplex/prep/lp_prep.h"
 #include "simplex/record/splex_alloc.h"
 #include "simplex/diag/splex_log.h"
+#include "simplex/record/glp_flags.h"
 
 namespace pm {
 namespace {
@@ -155,7 +156,7 @@ bool stem_of_file_name(const ModelRecord* model, char* out, std::size_t size) {
 
 bool glp_dump_base_name(const GLP* g, const char* prefix, int counter, char* out,
                         std::size_t size) {
-  const int s = (g->spxflags & 0x80000) ? 1 : 0;
+  const int s = (g->spxflags & kRecordScaled) ? 1 : 0;
   int k;
   if (counter < 0) {
     const long long c = -static_cast<long long>(counter);
@@ -305,7 +306,7 @@ int fwrite_glprow(GLP* glp, const char* prefix, int counter) {
     }
     if (ub < 1e30) std::fprintf(out, "SUB   %s %s\n", col_name(j), number(ub));
   }
-  if (!(glp->spxflags & 0x100000)) pmi_mark_int(glp);
+  if (!(glp->spxflags & kIntegersMarked)) pmi_mark_int(glp);
   if (glp->vflag) {
     for (int j = 0; j < n; ++j) {
       if (!(glp->vflag[j] & 0x60)) continue;

@@ -19,6 +19,7 @@
 #include "model/record/results.h"
 #include "simplex/dual/dual_internal.h"
 #include "simplex/record/exit_states.h"
+#include "simplex/record/glp_flags.h"
 #include "simplex/prep/lp_prep.h"
 #include "simplex/record/pivot_history.h"
 #include "simplex/primal/primal_internal.h"
@@ -318,11 +319,11 @@ int copy_main(GLP* g, int mrows, int ncols, const double* cost, const int* colbe
   g->colbeg[ncols] = total;
   if (g->objrow) g->colbeg[ncols + 1] = total + 1;
   if (!g->objrow) {
-    g->spxflags |= 0xc000;
+    g->spxflags |= kModelObjInstalled | kModelObjBackedUp;
     return 0;
   }
   if (g->dumpglp) fwrite_glp(g, "objrowz", 0, 0x1);
-  g->spxflags |= 0xe000;
+  g->spxflags |= kObjRowPresent | kModelObjInstalled | kModelObjBackedUp;
   if (g->objrowkeep) {
     pmi_spx_log(g, g->prtfg, "\nEnabled objective row, m:%d, n:%d, nonz:%d", m, n, g->nzcap);
     for (int j = 0; j < ncols; ++j) g->cost[j] = 0.0;
@@ -364,7 +365,7 @@ int pmi_mark_int(GLP* glp) {
   glp->nint = nint;
   glp->nbin = nbin;
   glp->ngenint = ngen;
-  glp->spxflags |= 0x100000;
+  glp->spxflags |= kIntegersMarked;
   return nint;
 }
 
@@ -530,7 +531,7 @@ GLP* lpini(ModelRecord* model, int sense, int m, int n, const double* cost, cons
     return fail(g, rc, err);
   if (g->nzhist) pmi_spx_nonzero_hist(g);
   if (int rc = finish_record(g)) return fail(g, rc, err);
-  if (g->intmark && !(g->spxflags & 0x100000)) pmi_mark_int(g);
+  if (g->intmark && !(g->spxflags & kIntegersMarked)) pmi_mark_int(g);
   if (g->dumpglp) fwrite_glp(g, "built", 0, 0x1);
   return g;
 }
@@ -616,7 +617,7 @@ GLP* pmi_spx_glpsub(GLP* parent, int nrows, const int* rows, int ncols, const in
     g->rtype[h] = parent->rtype ? parent->rtype[h] : 'L';
   }
   g->rtype[m] = '\0';
-  g->spxflags |= 0xc000;
+  g->spxflags |= kModelObjInstalled | kModelObjBackedUp;
   pmi_chuz_scal(g);
   if (!keepscale) g->scale = 0;
   if (int rc = PMI_spx_mscale(g)) return fail(g, rc, err);
