@@ -16,6 +16,7 @@ namespace pm {
 
 // (sum of x_i^p)^(1/p), each element raised with its sign.
 double vec_normp(const void* array, int n, const char* type, double p);
+// Largest / smallest element (signed).
 double vecmax(const void* array, int n, const char* type);
 double vecmin(const void* array, int n, const char* type);
 // Largest / smallest magnitude; with nonzero_only, zero elements are skipped.
