@@ -150,13 +150,11 @@ inline int hypersparse_solve(Stage& stage, double* a, int* heap, int* heap_count
   return recorded;
 }
 
-// U by column, last pivot step first: a by row in, y by column out (listed
-// in ylist). Asks for the dense sweep once the heap outgrows the part of the
-// steps still to come.
-struct UByColumn {
+// What both U stages read: the pivot order, the diagonal, one line file of
+// U, and the output y (listed in ylist when it is not NULL).
+struct UStage {
   const int* prow;
   const int* pcol;
-  const int* rpos;
   const double* diag;
   const int* beg;
   const int* cnt;
@@ -164,13 +162,25 @@ struct UByColumn {
   const double* val;
   double* y;
   int* ylist;
+
+  UStage(slu_inv* inv, const slu_linefile& lines, double* y_out, int* ylist_out)
+      : prow(inv->prow.data()), pcol(inv->pcol.data()), diag(inv->diag.data()),
+        beg(lines.beg.data()), cnt(lines.cnt.data()), ind(lines.ind.data()),
+        val(lines.val.data()), y(y_out), ylist(ylist_out) {}
+  int first(int line) const { return beg[line]; }
+  int last(int line) const { return beg[line] + cnt[line]; }
+};
+
+// U by column, last pivot step first: a by row in, y by column out (listed
+// in ylist). Asks for the dense sweep once the heap outgrows the part of the
+// steps still to come.
+struct UByColumn : UStage {
+  const int* rpos;
   double switch_fraction;
   bool stopped = false;
 
-  explicit UByColumn(slu_inv* inv, double* y_out, int* ylist_out)
-      : prow(inv->prow.data()), pcol(inv->pcol.data()), rpos(inv->rpos.data()),
-        diag(inv->diag.data()), beg(inv->ucol.beg.data()), cnt(inv->ucol.cnt.data()),
-        ind(inv->ucol.ind.data()), val(inv->ucol.val.data()), y(y_out), ylist(ylist_out),
+  UByColumn(slu_inv* inv, double* y_out, int* ylist_out)
+      : UStage(inv, inv->ucol, y_out, ylist_out), rpos(inv->rpos.data()),
         switch_fraction(inv->spvtol_ftran) {}
   int pop(int* heap, int* h) const { return slu_pop_maxh(heap, h); }
   void push(int* heap, int* h, int i) const { slu_push_maxh(heap, h, rpos[i]); }
@@ -186,8 +196,6 @@ struct UByColumn {
     y[c] = g;
     return c;
   }
-  int first(int c) const { return beg[c]; }
-  int last(int c) const { return beg[c] + cnt[c]; }
   bool stop(int h, int k) {
     stopped = static_cast<double>(h) > static_cast<double>(k) * switch_fraction;
     return stopped;
@@ -196,22 +204,11 @@ struct UByColumn {
 
 // U by row, first pivot step first: a by column in, y by row out (listed in
 // ylist when it is not NULL).
-struct UByRow {
-  const int* prow;
-  const int* pcol;
+struct UByRow : UStage {
   const int* cpos;
-  const double* diag;
-  const int* beg;
-  const int* cnt;
-  const int* ind;
-  const double* val;
-  double* y;
-  int* ylist;
 
-  explicit UByRow(slu_inv* inv, double* y_out, int* ylist_out)
-      : prow(inv->prow.data()), pcol(inv->pcol.data()), cpos(inv->cpos.data()),
-        diag(inv->diag.data()), beg(inv->urow.beg.data()), cnt(inv->urow.cnt.data()),
-        ind(inv->urow.ind.data()), val(inv->urow.val.data()), y(y_out), ylist(ylist_out) {}
+  UByRow(slu_inv* inv, double* y_out, int* ylist_out)
+      : UStage(inv, inv->urow, y_out, ylist_out), cpos(inv->cpos.data()) {}
   int pop(int* heap, int* h) const { return slu_pop_minh(heap, h); }
   void push(int* heap, int* h, int j) const { slu_push_minh(heap, h, cpos[j]); }
   bool take(double* a, int k, double t, double* g) const {
@@ -228,8 +225,6 @@ struct UByRow {
     if (ylist) ylist[slot] = r;
     return r;
   }
-  int first(int r) const { return beg[r]; }
-  int last(int r) const { return beg[r] + cnt[r]; }
   bool stop(int, int) const { return false; }
 };
 
