@@ -23,6 +23,7 @@
 #include "simplex/entry/splex_install.h"
 #include "simplex/record/splex_pam.h"
 #include "simplex/entry/splex_start.h"
+#include "simplex/entry/verdict.h"
 
 namespace pm {
 
@@ -311,6 +312,10 @@ int pmi_spx_solve(GLP* glp, ModelRecord* model, int prevstate) {
         if (int err = pmi_unscale_opt(glp, 1, 0)) return err;
       }
     }
+  }
+  // A verdict is reported only when the model's own data confirm it.
+  if (model) {
+    if (int err = pmi_spx_settle_verdict(glp, model)) return err;
   }
   if (glp->profmode & 2) accumulate_lu_profile(glp);
   if (model) {
