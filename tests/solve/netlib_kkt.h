@@ -12,7 +12,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,22 +32,18 @@ struct KktCase {
 inline std::string NetlibDir() { return std::string(PEMLO_SHARED_DATA_DIR) + "/netlib"; }
 
 // Every model of reference.tsv (or PEMLO_NETLIB_ONLY) when `subset` is
-// empty, else the models named there. Each model runs methods 0, 1, 2
+// empty, else those of them named there. Each model runs methods 0, 1, 2
 // under engines 3, 4 and 7 without presolve and the three methods with it;
 // the heaviest models run the default method only.
 inline std::vector<KktCase> KktCases(const std::vector<std::string>& subset) {
   std::vector<KktCase> cases;
-  std::ifstream ref(NetlibDir() + "/reference.tsv");
-  std::string name, value;
-  if (!ref || !std::getline(ref, name)) return cases;
-  const char* only = std::getenv("PEMLO_NETLIB_ONLY");
-  static const char* const heavy[] = {"dfl001", "pilot87", "greenbea", "greenbeb", "d2q06c"};
-  while (ref >> name >> value) {
+  std::vector<NetlibEntry> models;
+  if (!netlib_selection(NetlibDir(), &models, true)) return cases;
+  for (const NetlibEntry& e : models) {
+    const std::string& name = e.name;
     if (!subset.empty() && std::find(subset.begin(), subset.end(), name) == subset.end()) continue;
-    if (subset.empty() && only && name != only) continue;
-    const double reference = std::strtod(value.c_str(), nullptr);
-    if (std::find_if(std::begin(heavy), std::end(heavy), [&](const char* h) { return name == h; }) !=
-        std::end(heavy)) {
+    const double reference = std::strtod(e.value.c_str(), nullptr);
+    if (netlib_largest(name)) {
       cases.push_back({name, reference, 0, 0, false});
       continue;
     }
