@@ -1,5 +1,6 @@
 // The netlib optimality sweep on a few representative models (tiny,
-// degenerate, badly scaled, dense-ish) over every method, engine and the
+// degenerate, badly scaled, dense-ish, and one whose scaled solve ends at
+// a basis the model's own data show not optimal) over every method, engine and the
 // presolve; the slow label runs every model.
 #include "env_model_fixture.h"
 #include "netlib_kkt.h"
@@ -12,7 +13,7 @@ TEST_P(NetlibKkt, OptimalAndVerifiedOnTheModelsData) { pm_test::RunKktCase(model
 
 INSTANTIATE_TEST_SUITE_P(
     Netlib, NetlibKkt,
-    testing::ValuesIn(pm_test::KktCases({"afiro", "adlittle", "kb2", "bore3d", "israel", "pilot4"})),
+    testing::ValuesIn(pm_test::KktCases({"afiro", "adlittle", "kb2", "bore3d", "israel", "pilot4", "etamacro"})),
     pm_test::KktCaseName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NetlibKkt);
 
