@@ -74,8 +74,6 @@ TEST_P(RaysTest, UnboundedLpGivesARay) {
             0);
   int status = 0;
   ASSERT_EQ(PMoptimize(model_, GetParam().method, &status), 0);
-  // The dual may only say "infeasible or unbounded"; the primal names it.
-  if (GetParam().method != 1 && status == 6) return;
   ASSERT_EQ(status, 4);
   int entering = -99;
   std::vector<double> dx(n, 7.0), ds(m, 7.0);
@@ -121,6 +119,26 @@ INSTANTIATE_TEST_SUITE_P(Unbounded, RaysTest, ::testing::ValuesIn(Runs()),
                            return std::string(info.param.lp.name) + "_m" +
                                   std::to_string(info.param.method);
                          });
+
+class BothInfeasibleTest : public ModelTest, public ::testing::WithParamInterface<int> {};
+
+// min -x0 - x2 s.t. x1 <= -1, x0 - x2 <= 1, x >= 0: no x1 >= 0 meets the first
+// row, and the objective falls without end along x0 = x2; the dual finds
+// neither side feasible, yet the model is infeasible and every method must
+// say so rather than "infeasible or unbounded".
+TEST_P(BothInfeasibleTest, IsReportedInfeasible) {
+  const double c[] = {-1, 0, -1}, b[] = {-1, 1}, vals[] = {1, 1, -1};
+  const double lo[] = {0, 0, 0}, up[] = {kInf, kInf, kInf};
+  const char sense[] = {'L', 'L'};
+  const int starts[] = {0, 1, 2, 3}, rows[] = {1, 0, 1};
+  ASSERT_EQ(PMloadLPData(model_, 2, 3, 1, 0.0, c, b, sense, 3, starts, nullptr, vals, rows, lo, up),
+            0);
+  int status = 0;
+  ASSERT_EQ(PMoptimize(model_, GetParam(), &status), 0);
+  EXPECT_EQ(status, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, BothInfeasibleTest, ::testing::Values(0, 1, 2));
 
 class RaysRefusalTest : public ModelTest {};
 

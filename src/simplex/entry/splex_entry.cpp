@@ -77,6 +77,21 @@ int run_method(GLP* glp) {
   return pmi_spx_ret2err(glp, code);
 }
 
+// The dual ends "infeasible or unbounded" when it finds no dual feasible
+// point: the primal, started from the dual's last basis, then decides
+// between a primal infeasible model (its phase one fails) and an unbounded
+// one (its phase two finds a ray), so callers get a verdict they can use.
+int decide_dual_infeasible(GLP* glp) {
+  if (glp->xstat != XSTAT_INFORUNB || !glp->dual) return 0;
+  if (glp->prtfg)
+    pmi_spx_log(glp, glp->prtfg, "\nDual infeasible; the primal decides between infeasible and unbounded");
+  glp->dual = 0;
+  glp->xstat = XSTAT_CONT;
+  if (int err = run_method(glp)) return err;
+  if (glp->xstat == XSTAT_SWITCH) return pmi_spx_switch_loop(glp);
+  return 0;
+}
+
 // Largest over smallest nonzero magnitude of the model's matrix (0 when it
 // has no nonzero) and of its objective.
 void coefficient_ratios(const ModelRecord* model, double* aratio, double* cratio) {
@@ -301,6 +316,7 @@ int pmi_spx_solve(GLP* glp, ModelRecord* model, int prevstate) {
   if (glp->xstat == XSTAT_SWITCH) {
     if (int err = pmi_spx_switch_loop(glp)) return err;
   }
+  if (int err = decide_dual_infeasible(glp)) return err;
   if (glp->xstat == XSTAT_INF || glp->xstat == XSTAT_INFORUNB || glp->xstat == XSTAT_UNB) {
     const ModelRecord* data = model ? model : glp->model;
     if (data && glp->scale != 0) {
