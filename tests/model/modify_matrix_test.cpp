@@ -367,7 +367,7 @@ TEST_F(ModifyMatrix, EditThenOptimizeStartsWarm) {
   int status = 0, cold_iters = 0, warm_iters = 0;
   if (PMoptimize(warm, 0, &status) != 0 || status != PM_STATUS_BASIC_OPTIMAL) {
     PMdeleteModel(&warm);
-    GTEST_SKIP() << "the simplex is not usable in this build";
+    FAIL() << "the cold solve failed (status " << status << ")";
   }
   ASSERT_EQ(PMgetInfo(warm, PM_IINFO_SIM_ITER, &cold_iters), 0);
   // Cap the cheapest route of the first source and raise one cost.

@@ -296,8 +296,7 @@ TEST(SplexSolve, BadlyScaledInfeasibleLpIsResolvedUnscaled) {
   ModelRun ok(well);
   ASSERT_EQ(ok.solve(2), 0);
   EXPECT_EQ(ok.sol()->model_status, 3);
-  if (ok.glp()->scale == 0) GTEST_SKIP() << "the build has no scaler";
-  EXPECT_NE(ok.glp()->scale, 0) << "a well scaled LP is not re-solved";
+  ASSERT_NE(ok.glp()->scale, 0) << "a well scaled LP is not re-solved";
 
   Lp bad = make_lp(1, {1, 1}, {{1e10, 1e-7}, {1e10, 1e-7}}, "LG", {1, 3}, {0, 0}, {kInf, kInf});
   ModelRun run(bad);

@@ -21,10 +21,12 @@ void run_all(int method) {
   std::vector<pm_test::NetlibEntry> models;
   if (!pm_test::netlib_selection(dir, &models)) GTEST_SKIP() << "no netlib data";
   int solved = 0, total = 0;
-  const char* only = std::getenv("PEMLO_NETLIB_ONLY");
   for (const auto& [name, value] : models) {
     dualtest::Lp lp;
-    if (!dualtest::read_mps(dir + "/" + name + ".mps.gz", &lp)) continue;
+    if (!dualtest::read_mps(dir + "/" + name + ".mps.gz", &lp)) {
+      ADD_FAILURE() << name << ": the model cannot be read";
+      continue;
+    }
     ++total;
     fwtest::ModelRun run(lp);
     ASSERT_EQ(run.load_rc(), 0) << name;
@@ -40,11 +42,12 @@ void run_all(int method) {
     const bool ok = rc == 0 && s && s->model_status == 2 &&
                     std::fabs(got - want) <= 1e-6 * std::max(1.0, std::fabs(want));
     solved += ok;
-    // A wrong optimum or a wrong verdict is a fault; a run that gives up
-    // (numerical trouble, 2019) is counted but tolerated model by model.
+    // Every model must be solved: a wrong optimum, a wrong verdict and a
+    // run that gives up are all faults.
+    EXPECT_EQ(rc, 0) << name;
+    if (s) EXPECT_EQ(s->model_status, 2) << name;
     if (rc == 0 && s && s->model_status == 2)
       EXPECT_NEAR(got, want, 1e-6 * std::max(1.0, std::fabs(want))) << name;
-    if (rc == 0 && s) EXPECT_EQ(s->model_status, 2) << name;
     if (ok) {
       std::string what;
       const double kkt = run.kkt(&what);
@@ -56,7 +59,6 @@ void run_all(int method) {
     std::fflush(stdout);
   }
   std::printf("solved %d of %d\n", solved, total);
-  if (!only) EXPECT_GE(solved, total - 5);
 }
 
 TEST(NetlibFramework, DualSimplexThroughTheEntry) { run_all(2); }

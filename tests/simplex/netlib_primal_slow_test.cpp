@@ -39,7 +39,10 @@ TEST(NetlibPrimal, ObjectivesMatchTheReference) {
   for (const auto& [name, value] : models) {
     if (skip && ("," + std::string(skip) + ",").find("," + name + ",") != std::string::npos) continue;
     dualtest::Lp lp;
-    if (!dualtest::read_mps(dir + "/" + name + ".mps.gz", &lp)) continue;
+    if (!dualtest::read_mps(dir + "/" + name + ".mps.gz", &lp)) {
+      ADD_FAILURE() << name << ": the model cannot be read";
+      continue;
+    }
     ++total;
     PrimalRecord rec(lp, ppricing, ppartial);
     if (const char* v = std::getenv("PEMLO_NETLIB_PRTFG")) rec.glp.prtfg = std::atoi(v);
@@ -75,7 +78,10 @@ TEST(NetlibPrimal, DualHandOverFinishes) {
   int handed = 0;
   for (const auto& [name, value] : models) {
     dualtest::Lp lp;
-    if (!dualtest::read_mps(dir + "/" + name + ".mps.gz", &lp)) continue;
+    if (!dualtest::read_mps(dir + "/" + name + ".mps.gz", &lp)) {
+      ADD_FAILURE() << name << ": the model cannot be read";
+      continue;
+    }
     PrimalRecord rec(lp, -1, 0);
     int r = pm::dsimplex(&rec.glp);
     if (r != 0 || rec.glp.xstat != XSTAT_SWITCH) continue;

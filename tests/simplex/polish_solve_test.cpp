@@ -72,7 +72,7 @@ TEST(PolishSolve, ModesLeaveTheObjectiveUnchanged) {
     const Outcome ref = solve(env, method, 0, 0);
     if (ref.rc != 0 || ref.status != PM_STATUS_BASIC_OPTIMAL) {
       PMdeleteEnv(&env);
-      GTEST_SKIP() << "the simplex entry does not solve this LP yet (rc " << ref.rc << ")";
+      FAIL() << "the plain solve failed (rc " << ref.rc << ", status " << ref.status << ")";
     }
     struct Case {
       const char* name;

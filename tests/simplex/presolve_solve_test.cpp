@@ -149,8 +149,8 @@ TEST(PresolveSolve, PresolveOnAndOffAgree) {
   const LpData lp = reducible_lp(1.0);
   for (int method : {1, 2}) {
     const Result ref = solve(env.get(), lp, method, 0, 1, false);
-    if (ref.rc != 0 || ref.status != PM_STATUS_BASIC_OPTIMAL)
-      GTEST_SKIP() << "the simplex entry does not solve this LP yet (rc " << ref.rc << ")";
+    ASSERT_EQ(ref.rc, 0);
+    ASSERT_EQ(ref.status, PM_STATUS_BASIC_OPTIMAL);
     const Result pre = solve(env.get(), lp, method, 2, 1, false);
     // The presolved solve always ends with the primal simplex; the duals
     // keep their signs whichever method ran last.
@@ -204,8 +204,8 @@ TEST(PresolveSolve, ScalingLevelsAgreeInModelUnits) {
   for (const Case& c : cases) {
     for (int method : {1, 2}) {
       const Result ref = solve(env.get(), lp, method, 0, 0, false);
-      if (ref.rc != 0 || ref.status != PM_STATUS_BASIC_OPTIMAL)
-        GTEST_SKIP() << "the simplex entry does not solve this LP yet (rc " << ref.rc << ")";
+      ASSERT_EQ(ref.rc, 0);
+      ASSERT_EQ(ref.status, PM_STATUS_BASIC_OPTIMAL);
       const Result got = solve(env.get(), lp, method, 0, c.scale, c.geometric);
       expect_same(got, ref,
                   "scale " + std::to_string(c.scale) + (c.geometric ? " geometric" : "") +
@@ -227,13 +227,14 @@ TEST(PresolveSolve, InfeasibilityFoundByPresolve) {
   lp.b = {5, 0};
   lp.l = {0, 0};
   lp.u = {1, 1};
+  // x0 + x1 >= 5 cannot hold with both columns at most 1.
   const Result ref = solve(env.get(), lp, 2, 0, 1, false);
-  if (ref.rc != 0 || ref.status == 0)
-    GTEST_SKIP() << "the simplex entry does not solve this LP yet (rc " << ref.rc << ")";
+  ASSERT_EQ(ref.rc, 0);
+  EXPECT_EQ(ref.status, PM_STATUS_INFEASIBLE);
   const Result pre = solve(env.get(), lp, 2, 2, 1, false);
   EXPECT_EQ(pre.rc, 0);
   // The full solve after the presolve's finding reports the LP's own status.
-  EXPECT_EQ(pre.status, ref.status);
+  EXPECT_EQ(pre.status, PM_STATUS_INFEASIBLE);
 }
 
 // The start handed from the reduced solve to the full LP is in model units:

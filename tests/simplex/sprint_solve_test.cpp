@@ -121,8 +121,8 @@ Outcome solve(const Wide& w, int method, double timelimit, bool interrupt) {
 TEST(SprintSolve, MatchesDualSimplexAndKeepsTheModel) {
   const Wide w = wide_lp(50, pm_test::scaled(20000, 10));
   const Outcome dual = solve(w, 2, -1.0, false);
-  if (dual.rc != 0 || dual.status != PM_STATUS_BASIC_OPTIMAL)
-    GTEST_SKIP() << "the simplex entry does not solve this LP yet (rc " << dual.rc << ")";
+  ASSERT_EQ(dual.rc, 0);
+  ASSERT_EQ(dual.status, PM_STATUS_BASIC_OPTIMAL);
   const Outcome sprint = solve(w, 11, -1.0, false);
   EXPECT_EQ(sprint.rc, 0);
   EXPECT_EQ(sprint.status, PM_STATUS_BASIC_OPTIMAL);
@@ -136,8 +136,8 @@ TEST(SprintSolve, MatchesDualSimplexAndKeepsTheModel) {
 TEST(SprintSolve, EarlyEndsLeaveTheModelWhole) {
   const Wide w = wide_lp(50, pm_test::scaled(20000, 10));
   const Outcome probe = solve(w, 2, -1.0, false);
-  if (probe.rc != 0 || probe.status != PM_STATUS_BASIC_OPTIMAL)
-    GTEST_SKIP() << "the simplex entry does not solve this LP yet (rc " << probe.rc << ")";
+  ASSERT_EQ(probe.rc, 0);
+  ASSERT_EQ(probe.status, PM_STATUS_BASIC_OPTIMAL);
   // Time limit: either 2017 or a finished solve.
   const Outcome timed = solve(w, 11, 1e-9, false);
   EXPECT_TRUE(timed.rc == 2017 || (timed.rc == 0 && timed.worst_row < 1e-6)) << timed.rc;

@@ -103,6 +103,17 @@ int sparse_tran(ModelRecord* model, const int* count, const int* index, const do
 
 }  // namespace
 
+bool pmi_model_basis_solve(ModelRecord* model, std::vector<double>& v, bool transposed) {
+  if (!model || !basis_usable(model) || v.size() < static_cast<size_t>(model->n_cons)) return false;
+  if (model->n_cons == 0) return true;
+  try {
+    model_solve(model, v, transposed);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 int is_tran_ok(ModelRecord* model) { return model && basis_usable(model) ? 1 : 0; }
 
 int PMdoDenseFTRAN(ModelRecord* model, const double* in, double* out) {

@@ -1,6 +1,8 @@
-// Extreme ray of an LP whose simplex solve ended on a basis: the nonbasic
-// variable the final basis still finds attractive, and the change of every
-// variable per unit move of it (one FTRAN with the final basis).
+// Extreme ray of an LP whose simplex solve ended on a basis: the entering
+// variable of the checked unbounded verdict (else the first nonbasic
+// variable the final basis still finds attractive), and the change of every
+// variable per unit move of it (one FTRAN with the final basis; the slacks'
+// changes b - a x from the rows themselves).
 #include <cmath>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "model/getters/basis_access.h"
 #include "model/record/model.h"
 #include "model/record/results.h"
+#include "simplex/entry/verdict.h"
 #include "simplex/record/glp.h"
 
 namespace pm {
@@ -55,37 +58,26 @@ int get_extreme_ray(ModelRecord* model, int* entering, double* col_ray, double* 
     if (t == 'G' && yr < -tol) enter_row = r, delta = -1.0;
     else if (t != 'G' && t != 'E' && yr > tol) enter_row = r, delta = 1.0;
   }
+  GLP* g = model->glp;
+  // After an unbounded verdict the ray is the one the simplex checked: its
+  // entering variable keeps every row and bound for all step lengths. The
+  // first attractive variable of the rule above may be blocked.
+  if (sol->model_status == 4 && g && g->raycol >= 0 && is_tran_ok(model)) {
+    if (g->raycol < n) enter = g->raycol, enter_row = -1;
+    else enter = -1, enter_row = g->raycol - n;
+    delta = g->raydir;
+  }
   if (enter < 0 && enter_row < 0) return PMERR_INTERNAL_ERROR;
-
-  std::vector<double> v(static_cast<size_t>(m), 0.0), w(static_cast<size_t>(m), 0.0);
-  if (enter >= 0) {
-    const int begin = model->column_starts[enter];
-    const int end = model->column_lengths ? begin + model->column_lengths[enter]
-                                          : model->column_starts[enter + 1];
-    for (int k = begin; k < end; ++k) v[static_cast<size_t>(model->row_indices[k])] += model->values[k];
-  } else {
-    v[static_cast<size_t>(enter_row)] = 1.0;
-  }
-  if (m > 0)
-    if (int rc = PMdoDenseFTRAN(model, v.data(), w.data())) return rc;
-  // Basic variables move by -delta w at their position.
-  const GLP* g = model->glp;
-  for (int p = 0; p < m; ++p) {
-    const double value = -delta * w[static_cast<size_t>(p)];
-    const int var = g->rbas[p];
-    if (var < n) {
-      if (col_ray) col_ray[var] = value;
-    } else if (row_ray) {
-      row_ray[var - n] = value;
-    }
-  }
-  if (enter >= 0) {
-    if (col_ray) col_ray[enter] = delta;
-    if (entering) *entering = enter;
-  } else {
-    if (row_ray) row_ray[enter_row] = delta;
-    if (entering) *entering = -enter_row - 1;
-  }
+  if (!is_tran_ok(model)) return PMERR_INFO_NOT_AVAILABLE;
+  std::vector<double> cols, rows;
+  if (!pmi_spx_ray_direction(g, model, enter >= 0 ? enter : n + enter_row, delta > 0 ? 1 : -1,
+                             cols, rows))
+    return PMERR_INFO_NOT_AVAILABLE;
+  if (col_ray)
+    for (int j = 0; j < n; ++j) col_ray[j] = cols[static_cast<size_t>(j)];
+  if (row_ray)
+    for (int i = 0; i < m; ++i) row_ray[i] = rows[static_cast<size_t>(i)];
+  if (entering) *entering = enter >= 0 ? enter : -enter_row - 1;
   return 0;
 }
 

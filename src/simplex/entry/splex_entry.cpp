@@ -23,6 +23,7 @@
 #include "simplex/entry/splex_install.h"
 #include "simplex/record/splex_pam.h"
 #include "simplex/entry/splex_start.h"
+#include "simplex/entry/verdict.h"
 
 namespace pm {
 
@@ -74,6 +75,21 @@ int run_method(GLP* glp) {
   }
   keep_basis(glp);
   return pmi_spx_ret2err(glp, code);
+}
+
+// The dual ends "infeasible or unbounded" when it finds no dual feasible
+// point: the primal, started from the dual's last basis, then decides
+// between a primal infeasible model (its phase one fails) and an unbounded
+// one (its phase two finds a ray), so callers get a verdict they can use.
+int decide_dual_infeasible(GLP* glp) {
+  if (glp->xstat != XSTAT_INFORUNB || !glp->dual) return 0;
+  if (glp->prtfg)
+    pmi_spx_log(glp, glp->prtfg, "\nDual infeasible; the primal decides between infeasible and unbounded");
+  glp->dual = 0;
+  glp->xstat = XSTAT_CONT;
+  if (int err = run_method(glp)) return err;
+  if (glp->xstat == XSTAT_SWITCH) return pmi_spx_switch_loop(glp);
+  return 0;
 }
 
 // Largest over smallest nonzero magnitude of the model's matrix (0 when it
@@ -300,6 +316,7 @@ int pmi_spx_solve(GLP* glp, ModelRecord* model, int prevstate) {
   if (glp->xstat == XSTAT_SWITCH) {
     if (int err = pmi_spx_switch_loop(glp)) return err;
   }
+  if (int err = decide_dual_infeasible(glp)) return err;
   if (glp->xstat == XSTAT_INF || glp->xstat == XSTAT_INFORUNB || glp->xstat == XSTAT_UNB) {
     const ModelRecord* data = model ? model : glp->model;
     if (data && glp->scale != 0) {
@@ -311,6 +328,10 @@ int pmi_spx_solve(GLP* glp, ModelRecord* model, int prevstate) {
         if (int err = pmi_unscale_opt(glp, 1, 0)) return err;
       }
     }
+  }
+  // A verdict is reported only when the model's own data confirm it.
+  if (model) {
+    if (int err = pmi_spx_settle_verdict(glp, model)) return err;
   }
   if (glp->profmode & 2) accumulate_lu_profile(glp);
   if (model) {

@@ -106,8 +106,8 @@ void pmi_spx_ppivot_bassta(GLP* glp) {
   if ((glp->leavestat == -1 && glp->lb[leaving] <= -glp->inf) ||
       (glp->leavestat == -2 && glp->ub[leaving] >= glp->inf)) {
     glp->pivi = -2;
-    glp->pivj = -1;
     pmi_set_xstat_unless(glp, XSTAT_UNB, PM_SPX_HERE);
+    glp->pivj = -1;
   }
 }
 

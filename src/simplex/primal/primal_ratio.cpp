@@ -5,6 +5,7 @@
 // smallest-index mode, the smallest basic index among the successive largest
 // pivots). When the fallback basis keeps being restored, a random candidate
 // within the bound is taken instead, to break stalling.
+#include <algorithm>
 #include <cmath>
 
 #include "simplex/dual/dual_internal.h"
@@ -20,10 +21,16 @@ inline double entry_value(const sparsv* colvec, int k) { return colvec->val[k]; 
 
 inline int entry_count(const sparsv* colvec, int m) { return colvec->nnz >= 0 ? colvec->nnz : m; }
 
-// Records a blocking candidate and tightens the Harris bound.
+// Entries of the pivot column above this magnitude limit the step even
+// when they are too small to pivot on: a long step would otherwise carry
+// their basic variables far past their bounds.
+constexpr double kBlockingEntry = 1e-9;
+
+// Records a blocking candidate (when `eligible` as a pivot) and tightens the
+// Harris bound.
 inline void record(int k, double ratio, double relaxed, int* iwork, double* dwork, int* count,
-                   double* bound) {
-  if (ratio <= *bound) {
+                   double* bound, bool eligible = true) {
+  if (eligible && ratio <= *bound) {
     dwork[*count] = ratio;
     iwork[*count] = k;
     *count += 1;
@@ -158,24 +165,30 @@ int ratio1(GLP* glp, int m, const sparsv* colvec, const double* xb, const char* 
   const int len = entry_count(colvec, m);
   double bound = inf;
   int count = 0;
+  const double z = std::min(p, kBlockingEntry);
   for (int k = 0; k < len; ++k) {
     const double a = colvec->val[k];
-    if (!(std::fabs(a) > p)) continue;
+    if (!(std::fabs(a) > z)) continue;
+    const bool eligible = std::fabs(a) > p;
     const int row = colvec_row(colvec, k);
     const int b = glp->rbas[row];
     const double x = xb[row];
     const char c = rstat[row];
-    if (a > p) {
+    if (a > 0.0) {
       if (c == 'A') {
-        record(k, (x - glp->ub[b]) / a, (x - glp->ub[b] + reps2) / a, iwork, dwork, &count, &bound);
+        record(k, (x - glp->ub[b]) / a, (x - glp->ub[b] + reps2) / a, iwork, dwork, &count, &bound,
+               eligible);
       } else if (c == 'N' || c == 'L' || c == 'U' || c == 'X') {
-        record(k, (x - glp->lb[b]) / a, (x - glp->lb[b] + reps2) / a, iwork, dwork, &count, &bound);
+        record(k, (x - glp->lb[b]) / a, (x - glp->lb[b] + reps2) / a, iwork, dwork, &count, &bound,
+               eligible);
       }
     } else {
       if (c == 'B') {
-        record(k, (x - glp->lb[b]) / a, (x - glp->lb[b] - reps2) / a, iwork, dwork, &count, &bound);
+        record(k, (x - glp->lb[b]) / a, (x - glp->lb[b] - reps2) / a, iwork, dwork, &count, &bound,
+               eligible);
       } else if (((c == 'L' || c == 'N') && glp->ub[b] < inf) || c == 'U' || c == 'X') {
-        record(k, (x - glp->ub[b]) / a, (x - glp->ub[b] - reps2) / a, iwork, dwork, &count, &bound);
+        record(k, (x - glp->ub[b]) / a, (x - glp->ub[b] - reps2) / a, iwork, dwork, &count, &bound,
+               eligible);
       }
     }
   }
@@ -191,17 +204,21 @@ int ratio2(GLP* glp, int m, const sparsv* colvec, const double* xb, const char* 
   const int len = entry_count(colvec, m);
   double bound = inf;
   int count = 0;
+  const double z = std::min(p, kBlockingEntry);
   for (int k = 0; k < len; ++k) {
     const double a = colvec->val[k];
-    if (!(std::fabs(a) > p)) continue;
+    if (!(std::fabs(a) > z)) continue;
+    const bool eligible = std::fabs(a) > p;
     const int row = colvec_row(colvec, k);
     const int b = glp->rbas[row];
     const double x = xb[row];
-    if (a > p) {
+    if (a > 0.0) {
       if (rstat[row] != 'F')
-        record(k, (x - glp->lb[b]) / a, (x - glp->lb[b] + reps2) / a, iwork, dwork, &count, &bound);
+        record(k, (x - glp->lb[b]) / a, (x - glp->lb[b] + reps2) / a, iwork, dwork, &count, &bound,
+               eligible);
     } else if (glp->ub[b] < inf) {
-      record(k, (x - glp->ub[b]) / a, (x - glp->ub[b] - reps2) / a, iwork, dwork, &count, &bound);
+      record(k, (x - glp->ub[b]) / a, (x - glp->ub[b] - reps2) / a, iwork, dwork, &count, &bound,
+             eligible);
     }
   }
   const bool smallest_index = glp->ppartial < 0 || glp->altopt != 0;

@@ -83,6 +83,7 @@ void pmi_set_xstat(GLP* glp, int state, const char* file, int line) {
                 glp->pivi, glp->pivi >= 0 ? glp->vleave : -1, glp->pvteps, file ? file : "", line,
                 glp->npinf == 0 ? "(PF)" : "", glp->ndinf == 0 ? "(DF)" : "");
   }
+  if (state == XSTAT_UNB && !glp->dual) glp->unbcol = glp->xraycol >= 0 ? glp->xraycol : glp->pivj;
   glp->xstat = state;
 }
 

@@ -375,6 +375,9 @@ struct GLP {
   double pivcoe2 = 0.0;        // pivot element found only by the second ratio pass
   double pivrat = 0.0;         // its ratio
   int xraycol = -1;            // column that last led to an unbounded ray
+  int unbcol = -1;             // entering variable of the last unbounded verdict (-1 none)
+  int raycol = -1;             // entering variable of the checked ray of an unbounded verdict (-1 none)
+  int raydir = 0;              // its direction in the model's terms: +1 rises, -1 falls
   int pgflags = 0;             // 0x1 pricing removed bound shifts, 0x2 cycling suspected
   int scanfull = 0;            // a full pricing scan ran in this iteration
   int dualstat = 0;            // multipliers: 1 fresh, 2 update incrementally, else stale
