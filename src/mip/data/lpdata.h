@@ -42,7 +42,7 @@ inline constexpr int kRowFlagNonlinear = 0x10;        // quadratic or general no
 inline constexpr int kColFlagNonlinear = 0x10;        // occurs in a nonlinear term
 inline constexpr int kColFlagConeLead = 0x200;        // leading member of a second-order cone
 inline constexpr int kColFlagConeMember = 0x400;      // any other cone member
-inline constexpr int kColFlagTightIntegrality = 0x800;  // tight integrality test asked for
+// 0x800 (tight integrality test) is kColTightIntegrality of mip/data/ipdata.h.
 inline constexpr int kColFlagPosd = 0x1000000;        // entry of a semidefinite block
 
 // Double bounds: a lower bound is finite above -1e28, an upper below 1e28;
