@@ -221,6 +221,24 @@ double lpdata_cost(const lpdata* lp, int j) {
   return 0.0;
 }
 
+void lpdata_column(const lpdata* lp, int j, const int** rows, const double** vals, int* len) {
+  *len = 0;
+  *rows = nullptr;
+  *vals = nullptr;
+  if (const lmat* ac = lp->acol) {
+    if (j < 0 || j >= ac->nvec) return;
+    *rows = ac->subs + ac->adjlist[j];
+    *vals = ac->vals + ac->adjlist[j];
+    *len = ac->adjlist[j + 1] - ac->adjlist[j];
+    return;
+  }
+  const ModelRecord* model = lp->model;
+  if (!model || !model->column_starts || j < 0 || j >= model->n_vars) return;
+  *rows = model->row_indices + model->column_starts[j];
+  *vals = model->values + model->column_starts[j];
+  *len = model->column_lengths[j];
+}
+
 int compare_w_sort(const void* a, const void* b) {
   const float wa = static_cast<const ColWeight*>(a)->weight;
   const float wb = static_cast<const ColWeight*>(b)->weight;

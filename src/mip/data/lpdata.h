@@ -155,6 +155,10 @@ double lpdata_obj_threshold(const lpdata* lp);
 // Cost of column j: from obj_dense, else the cost vector of obj_model, else 0.
 double lpdata_cost(const lpdata* lp, int j);
 
+// Stored entries of column j: acol's, else the model's column arrays (row
+// indices may be stored complemented). *len = 0 when there are none.
+void lpdata_column(const lpdata* lp, int j, const int** rows, const double** vals, int* len);
+
 // A (column, weight) pair of the objective classes.
 struct ColWeight {
   int col;       // column

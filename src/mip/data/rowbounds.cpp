@@ -177,16 +177,11 @@ void single_row_setup(lpdata* lp, int i, double b, const Bounds& bounds, const i
 // model's column arrays).
 template <class F>
 inline void for_each_column_entry(const lpdata* lp, int j, F&& f) {
-  if (const lmat* ac = lp->acol) {
-    if (j >= ac->nvec) return;
-    for (int q = ac->adjlist[j]; q < ac->adjlist[j + 1]; ++q) f(decode(ac->subs[q]), ac->vals[q]);
-    return;
-  }
-  const ModelRecord* model = lp->model;
-  if (!model || !model->column_starts || j >= model->n_vars) return;
-  const int start = model->column_starts[j];
-  const int end = start + model->column_lengths[j];
-  for (int q = start; q < end; ++q) f(model->row_indices[q], model->values[q]);
+  const int* rows;
+  const double* vals;
+  int len;
+  lpdata_column(lp, j, &rows, &vals, &len);
+  for (int q = 0; q < len; ++q) f(decode(rows[q]), vals[q]);
 }
 
 // |p| integral within 1e-6 after truncation to 32 bits.
