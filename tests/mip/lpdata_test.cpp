@@ -12,6 +12,7 @@
 #include "core/alloc.h"
 #include "env_model_fixture.h"
 #include "mip/data/lpdata.h"
+#include "mip_data_checks.h"
 #include "mip_test_models.h"
 #include "pemlo.h"
 
@@ -228,66 +229,11 @@ TEST_F(LpdataTest, ColumnCopyRebuildsFromRowCopy) {
   pm::lpdata_delete(&lp);
 }
 
-// Both matrix copies and the objective row of every MIPLIB 3 model hold
-// exactly the nonzero entries that PMgetLPData reports.
-void check_model_copy(pPMenv env, const std::string& name) {
-  SCOPED_TRACE(name);
-  int err = 0;
-  pPMmodel model = PMcreateModel(env, &err);
-  ASSERT_EQ(PMreadMPSFile(model, (pm_test::miplib_dir() + "/" + name + ".mps.gz").c_str(), 0), 0);
-  int n = 0, m = 0, nnz = 0;
-  ASSERT_EQ(PMgetDimensions(model, &n, &m, nullptr, &nnz, nullptr, nullptr, nullptr, nullptr,
-                            nullptr, nullptr, nullptr),
-            0);
-  std::vector<double> c(n), vals(nnz + 1);
-  std::vector<int> starts(n + 1), lens(n), rows(nnz + 1);
-  ASSERT_EQ(PMgetLPData(model, nullptr, nullptr, c.data(), nullptr, nullptr, starts.data(),
-                        lens.data(), vals.data(), rows.data(), nullptr, nullptr),
-            0);
-  lpdata lp;
-  ASSERT_EQ(pm::lpdata_allocate(model, 0, 1, &lp, 10, 5, 100, 0, 0.0, 0), 0);
-  std::vector<std::tuple<int, int, double>> by_col, by_row_expect;
-  int zeros = 0;
-  for (int j = 0; j < n; ++j) {
-    std::vector<std::pair<int, double>> col;
-    for (int q = starts[j]; q < starts[j] + lens[j]; ++q) {
-      if (vals[q] == 0.0) {
-        ++zeros;
-        continue;
-      }
-      col.push_back({rows[q], vals[q]});
-    }
-    std::sort(col.begin(), col.end());
-    const int got_len = lp.acol->adjlist[j + 1] - lp.acol->adjlist[j];
-    ASSERT_EQ(got_len, static_cast<int>(col.size())) << "column " << j;
-    for (int t = 0; t < got_len; ++t) {
-      ASSERT_EQ(lp.acol->subs[lp.acol->adjlist[j] + t], col[t].first);
-      ASSERT_EQ(lp.acol->vals[lp.acol->adjlist[j] + t], col[t].second);
-      by_row_expect.push_back({col[t].first, j, col[t].second});
-    }
-  }
-  EXPECT_EQ(lp.n_dropped_coefs, zeros);
-  std::sort(by_row_expect.begin(), by_row_expect.end());
-  std::vector<std::tuple<int, int, double>> by_row;
-  ASSERT_EQ(lp.arow->nvec, m);
-  for (int i = 0; i < m; ++i)
-    for (int q = lp.arow->adjlist[i]; q < lp.arow->adjlist[i + 1]; ++q)
-      by_row.push_back({i, lp.arow->subs[q], lp.arow->vals[q]});
-  EXPECT_EQ(by_row, by_row_expect);
-  std::vector<std::pair<int, double>> obj, obj_expect;
-  for (int t = 0; t < lp.obj_nnz; ++t) obj.push_back({lp.obj_ind[t], lp.obj_val[t]});
-  for (int j = 0; j < n; ++j)
-    if (std::fabs(c[j]) > 1e-10) obj_expect.push_back({j, c[j]});
-  EXPECT_EQ(obj, obj_expect);
-  pm::lpdata_delete(&lp);
-  PMdeleteModel(&model);
-}
-
 TEST_F(LpdataTest, MiplibModelsCopyExactly) {
   const auto names = pm_test::miplib_models();
   if (names.empty()) GTEST_SKIP() << "no MIPLIB 3 data";
   const char* quick[] = {"p0033", "lseu", "bell5", "misc03", "fixnet6"};
-  for (const char* name : quick) check_model_copy(env_, name);
+  for (const char* name : quick) pm_test::check_model_copy(env_, name);
 }
 
 }  // namespace

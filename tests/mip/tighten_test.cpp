@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -15,6 +16,7 @@
 #include "mip/data/ipdata.h"
 #include "mip/data/lpdata.h"
 #include "mip/data/tighten.h"
+#include "mip_data_checks.h"
 #include "mip_test_models.h"
 #include "pemlo.h"
 
@@ -438,6 +440,96 @@ TEST_F(TightenTest, RandomMipsKeepEveryFeasibleAndOptimalPoint) {
   }
   // The sample exercises both outcomes.
   EXPECT_GT(tightened_models, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The proven optimal points of a few small MIPLIB 3 models survive row
+// classes and tightening to a fixpoint under the optimum as cutoff (every
+// model: the slow sweep).
+TEST(TightenMiplibTest, KnownOptimaSurviveTightening) {
+  if (pm_test::miplib_models().empty()) GTEST_SKIP() << "no MIPLIB 3 data";
+  pm_test::ScopedEnv env;
+  for (const char* name : {"p0033", "lseu", "bell5", "flugpl", "enigma", "mod008", "fixnet6"})
+    pm_test::check_known_optimum_survives(env.get(), name);
+}
+
+}  // namespace
+
+namespace {
+
+// Two runs of the whole layer on one model give bit-identical records.
+struct LayerRun {
+  std::vector<double> lb, ub, minres, maxres;
+  std::vector<int> ilb, iub, nterms, status;
+  std::vector<signed char> classes;
+  std::vector<int> obj_ind;
+};
+
+void run_layer(pPMenv env, const char* name, LayerRun* out) {
+  pPMmodel model = pm_test::read_miplib(env, name);
+  ASSERT_NE(model, nullptr);
+  pm::lpdata lp;
+  ASSERT_EQ(pm::lpdata_allocate(model, 1, 1, &lp, 4, 4, 16, 0, 1e-9, 1), 0);
+  ipdata ipd;
+  int nonint = 0;
+  ASSERT_EQ(pm::ipdata_allocate(model, &lp, 1, 4, 4, &ipd, 1, &nonint, 1e-6, 1e-6), 0);
+  const int n = lp.ncols, m = lp.nrows;
+  out->lb.assign(lp.col_lb, lp.col_lb + n);
+  out->ub.assign(lp.col_ub, lp.col_ub + n);
+  std::vector<double> rhs(lp.row_rhs, lp.row_rhs + m), work(m + 1);
+  rhs.push_back(0);
+  pm::lpdata_setup_rowbounds2(&lp, model, work.data(), 0, out->lb.data(), out->ub.data(),
+                              ipd.col2int, ipd.int_lb, ipd.int_ub);
+  std::vector<int> gubmap(n), colmark(n);
+  std::vector<char> rowmark(m + 1, 0);
+  int ngub = 0, maxgub = 0, infeasible = 0;
+  pm::lpdata_rowcla(&lp, model, lp.row_class, rowmark.data(), &ngub, &maxgub, 1, ipd.col2int,
+                    1e-6, 1e-6, ipd.int_lb, ipd.int_ub, ipd.nint, colmark.data(), &infeasible,
+                    out->lb.data(), out->ub.data(), rhs.data(), 0, nullptr, gubmap.data());
+  int count = 0, nfixed = 0;
+  for (int round = 0; round < 5; ++round) {
+    pm::lpdata_lp_tighing(&lp, out->lb.data(), out->ub.data(), rhs.data(), 0, ipd.col2int,
+                          ipd.int_lb, ipd.int_ub, -1e30, 1e30, 1e-7, 1e-9, 0, 0, nullptr, nullptr,
+                          -1, &count);
+    pm::lpdata_ip_tighing(&lp, model, 0, ipd.nint, 0, ipd.int_list, ipd.col2int, ipd.int_lb,
+                          1e-6, -1e30, 1e30, ipd.int_ub, rhs.data(), out->lb.data(),
+                          out->ub.data(), nullptr, nullptr, nullptr, &nfixed, 1, 0);
+  }
+  out->minres.assign(lp.row_minres, lp.row_minres + m);
+  out->maxres.assign(lp.row_maxres, lp.row_maxres + m);
+  out->nterms.assign(lp.row_nterms, lp.row_nterms + m);
+  out->status.assign(lp.row_status, lp.row_status + m);
+  out->classes.assign(lp.row_class, lp.row_class + m);
+  out->ilb.assign(ipd.int_lb, ipd.int_lb + ipd.nint);
+  out->iub.assign(ipd.int_ub, ipd.int_ub + ipd.nint);
+  out->obj_ind.assign(lp.col_obj_class, lp.col_obj_class + n);
+  pm::ipdata_delete(&ipd);
+  pm::lpdata_delete(&lp);
+  PMdeleteModel(&model);
+}
+
+template <class T>
+bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+TEST(TightenMiplibTest, TwoRunsAreBitIdentical) {
+  if (pm_test::miplib_models().empty()) GTEST_SKIP() << "no MIPLIB 3 data";
+  pm_test::ScopedEnv env;
+  for (const char* name : {"bell5", "misc03"}) {
+    LayerRun a, b;
+    ASSERT_NO_FATAL_FAILURE(run_layer(env.get(), name, &a));
+    ASSERT_NO_FATAL_FAILURE(run_layer(env.get(), name, &b));
+    EXPECT_TRUE(same_bits(a.lb, b.lb) && same_bits(a.ub, b.ub)) << name;
+    EXPECT_TRUE(same_bits(a.minres, b.minres) && same_bits(a.maxres, b.maxres)) << name;
+    EXPECT_TRUE(same_bits(a.nterms, b.nterms) && same_bits(a.status, b.status)) << name;
+    EXPECT_TRUE(same_bits(a.classes, b.classes)) << name;
+    EXPECT_TRUE(same_bits(a.ilb, b.ilb) && same_bits(a.iub, b.iub)) << name;
+    EXPECT_TRUE(same_bits(a.obj_ind, b.obj_ind)) << name;
+  }
 }
 
 }  // namespace
