@@ -4,7 +4,7 @@
 // the same data in the same run (per-model ratio and geometric mean); then
 // 10^7 random integer bound updates on air04 beside recomputing the same
 // rows from scratch.
-//   bench_mip_data [model ...]     (default: every model of reference.tsv)
+//   bench_mip_data [--no-updates] [model ...]   (default: every model of reference.tsv)
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -92,7 +92,7 @@ double clp_seconds(pPMmodel model, int reps) {
     if (ub[j] >= 1e30) ub[j] = COIN_DBL_MAX;
   }
   double total = 0;
-  for (int r = 0; r < reps; ++r) {
+  for (int r = -1; r < reps; ++r) {  // the first run warms up
     ClpSimplex clp;
     clp.setLogLevel(0);
     clp.loadProblem(n, m, starts.data(), rows.data(), vals.data(), lb.data(), ub.data(), c.data(),
@@ -101,7 +101,7 @@ double clp_seconds(pPMmodel model, int reps) {
       if (vt[j] != 'C') clp.setInteger(j);
     const double t0 = cpu_seconds();
     clp.tightenPrimalBounds(0.0, 0, true);
-    total += cpu_seconds() - t0;
+    if (r >= 0) total += cpu_seconds() - t0;
   }
   return total / reps;
 }
@@ -163,7 +163,11 @@ void update_bench(pPMenv env) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> names;
-  for (int a = 1; a < argc; ++a) names.push_back(argv[a]);
+  bool updates = true;
+  for (int a = 1; a < argc; ++a) {
+    if (std::string(argv[a]) == "--no-updates") updates = false;
+    else names.push_back(argv[a]);
+  }
   if (names.empty()) names = all_models();
   int err = 0;
   pPMenv env = PMcreateEnv(&err, nullptr);
@@ -178,16 +182,14 @@ int main(int argc, char** argv) {
       PMdeleteModel(&model);
       continue;
     }
-    int reps = 1;
+    // One warm-up pass, then at least 3 timed passes (0.05 s in all).
     double t0 = cpu_seconds();
     our_pass(model);
-    double ours = cpu_seconds() - t0;
-    if (ours < 0.05) {
-      reps = static_cast<int>(std::min(200.0, 0.05 / std::max(ours, 1e-6)));
-      t0 = cpu_seconds();
-      for (int r = 0; r < reps; ++r) our_pass(model);
-      ours = (cpu_seconds() - t0) / reps;
-    }
+    const double first = cpu_seconds() - t0;
+    const int reps = static_cast<int>(std::min(200.0, std::max(3.0, 0.05 / std::max(first, 1e-6))));
+    t0 = cpu_seconds();
+    for (int r = 0; r < reps; ++r) our_pass(model);
+    const double ours = (cpu_seconds() - t0) / reps;
 #ifdef PEMLO_BENCH_HAVE_CLP
     const double clp = clp_seconds(model, reps);
     const double ratio = ours / std::max(clp, 1e-9);
@@ -201,7 +203,7 @@ int main(int argc, char** argv) {
   }
   if (counted) std::printf("geometric mean ratio (ours / Clp): %.3f over %d models\n",
                            std::exp(log_sum / counted), counted);
-  update_bench(env);
+  if (updates) update_bench(env);
   PMdeleteEnv(&env);
   return 0;
 }

@@ -202,6 +202,14 @@ int build_objective_classes(lpdata* lp) {
   return 0;
 }
 
+// True when every vector lists its indices strictly ascending.
+bool columns_sorted(const lmat* a) {
+  for (int k = 0; k < a->nvec; ++k)
+    for (int q = a->adjlist[k] + 1; q < a->adjlist[k + 1]; ++q)
+      if (a->subs[q] <= a->subs[q - 1]) return false;
+  return true;
+}
+
 // Failure exit of the constructor: the record ends empty.
 int fail(lpdata* lp, int code) {
   lpdata_delete(lp);
@@ -214,8 +222,7 @@ double lpdata_obj_threshold(const lpdata* lp) {
   return lp->zero_tol > kObjThresholdFloor ? lp->zero_tol : kObjThresholdFloor;
 }
 
-double lpdata_cost(const lpdata* lp, int j) {
-  if (lp->obj_dense) return lp->obj_dense[j];
+double lpdata_model_cost(const lpdata* lp, int j) {
   if (lp->obj_model && lp->obj_model->objective && j < lp->obj_model->n_vars)
     return lp->obj_model->objective[j];
   return 0.0;
@@ -374,7 +381,10 @@ int lpdata_allocate(ModelRecord* model, int copy_bounds, int with_rowbounds, lpd
   lp->n_dropped_coefs = dropped;
   lp->arow = lmat_make(m, R, lp->acol->maxnnz);
   if (!lp->arow) return fail(lp, PMERR_OUT_OF_MEMORY);
-  if (lmat_transpose(lp->acol, lp->arow) != 0 || lmat_transpose(lp->arow, lp->acol) != 0)
+  // The transpose back sorts the rows of every column; a copy whose columns
+  // are sorted already is left as it is (the same result).
+  if (lmat_transpose(lp->acol, lp->arow) != 0) return fail(lp, PMERR_INTERNAL_ERROR);
+  if (!columns_sorted(lp->acol) && lmat_transpose(lp->arow, lp->acol) != 0)
     return fail(lp, PMERR_INTERNAL_ERROR);
   lp->has_arow = 1;
   lp->has_acol = 1;

@@ -152,8 +152,12 @@ int lpdata_create_acol(lpdata* lp);
 int lpdata_create_arow(lpdata* lp);
 // Threshold above which a cost enters the objective row: max(zero_tol, 1e-10).
 double lpdata_obj_threshold(const lpdata* lp);
+// Cost of column j in the cost vector of obj_model (0 without one).
+double lpdata_model_cost(const lpdata* lp, int j);
 // Cost of column j: from obj_dense, else the cost vector of obj_model, else 0.
-double lpdata_cost(const lpdata* lp, int j);
+inline double lpdata_cost(const lpdata* lp, int j) {
+  return lp->obj_dense ? lp->obj_dense[j] : lpdata_model_cost(lp, j);
+}
 
 // Stored entries of column j: acol's, else the model's column arrays (row
 // indices may be stored complemented). *len = 0 when there are none.
