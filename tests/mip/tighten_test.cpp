@@ -233,6 +233,16 @@ TEST_F(TightenTest, IntegerCrossingFixingSkipAndPush) {
     Tightener t;
     ASSERT_EQ(t.init(model), 0);
     EXPECT_EQ(t.integer(), -1);
+    // Missing arrays and no model to fetch them from: 0, nothing changed.
+    std::vector<double> scratch(8);
+    const int lb0 = t.ipd.int_lb[0], ub0 = t.ipd.int_ub[0];
+    EXPECT_EQ(pm::lpdata_ip_tighing(&t.lp, nullptr, 0, t.ipd.nint, 0, t.ipd.int_list,
+                                    t.ipd.col2int, t.ipd.int_lb, 1e-6, -1e30, 1e30, t.ipd.int_ub,
+                                    nullptr, nullptr, nullptr, scratch.data(), nullptr, nullptr,
+                                    nullptr, 0, 0),
+              0);
+    EXPECT_EQ(t.ipd.int_lb[0], lb0);
+    EXPECT_EQ(t.ipd.int_ub[0], ub0);
     PMdeleteModel(&model);
   }
   {
