@@ -20,6 +20,9 @@ constexpr double kCandidateCap = 1e8;       // first bounds never start at or be
 constexpr double kRelaxBeyond = 1e16;       // relax mode: bounds beyond this become infinite
 constexpr double kRoundingEpsFloor = 1e-4;  // integer rounding tolerance floor
 constexpr int kNoRow = -2;                  // no deriving row (the objective is -1)
+// The integer sweep drops a rounded lower bound below kTightenIntLbInfinite
+// and a rounded upper bound at or above this.
+constexpr double kSweepUpperTooLarge = 2147483646.0;
 
 // What the search found for one column.
 struct Found {
@@ -435,7 +438,7 @@ int lpdata_ip_tighing(lpdata* lp, ModelRecord* model, int, int nint, int use_obj
     Found f = search_column(s, j, cur_lb, cur_ub);
     round_inward(f, cur_lb, cur_ub, eps);
     if (f.has_lb && f.new_lb < kTightenIntLbInfinite) f.has_lb = 0;
-    if (f.has_ub && f.new_ub >= 2147483646.0) f.has_ub = 0;
+    if (f.has_ub && f.new_ub >= kSweepUpperTooLarge) f.has_ub = 0;
     if (!f.has_lb && !f.has_ub) continue;
     const int r = apply_integer(lp, push ? model : nullptr, j, k, int_lb, int_ub, f, cur_lb,
                                 cur_ub, lb, ub, writeback, push != 0, &fixed);
