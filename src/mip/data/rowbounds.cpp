@@ -26,8 +26,15 @@ constexpr double kOneUlpUp = 1.0 + 0x1p-52;
 // Objective updates since its last setup before it is marked stale.
 constexpr int kObjUpdateLimit = 10000;
 constexpr int kObjUpdateLimitDenseFrom = 40000;  // from this length the limit is obj_nnz / 4
-// Integer-bound updates: classes whose rows only go stale on huge steps.
-constexpr signed char kCombinatorialClasses[] = {1, 2, 3, 4, 6, 15, 22, 23, 26, 28};
+// Integer-bound updates: classes whose rows only go stale on huge steps
+// (1, 2, 3, 4, 6, 15, 22, 23, 26, 28), as a bit set over the class codes.
+constexpr std::uint64_t kCombinatorialClasses =
+    (1ull << 1) | (1ull << 2) | (1ull << 3) | (1ull << 4) | (1ull << 6) | (1ull << 15) |
+    (1ull << 22) | (1ull << 23) | (1ull << 26) | (1ull << 28);
+
+inline bool combinatorial_class(signed char cls) {
+  return cls >= 0 && cls < 64 && ((kCombinatorialClasses >> cls) & 1u) != 0;
+}
 
 // Column bounds as the caller gives them: an integer map selects the 32-bit
 // integer bounds of integer columns, the doubles serve the others.
@@ -327,10 +334,7 @@ void update_int(lpdata* lp, int j, bool upper, int from, int to) {
     if (a == 0.0 || skipped_row(lp, i)) return;
     const double d = h * a;
     ++lp->row_nupdates[i];
-    const signed char cls = lp->row_class ? lp->row_class[i] : 0;
-    const bool combinatorial = std::find(std::begin(kCombinatorialClasses),
-                                         std::end(kCombinatorialClasses),
-                                         cls) != std::end(kCombinatorialClasses);
+    const bool combinatorial = lp->row_class && combinatorial_class(lp->row_class[i]);
     if (to_fin) {
       if (!combinatorial &&
           ((h > 1000 && !is_integral(std::fabs(d))) || std::fabs(a) > 1e8))
