@@ -22,6 +22,20 @@ bool byte_size(alloc_count count, std::size_t elem, std::size_t* bytes) {
   return true;
 }
 
+thread_local AllocProbe probe;
+
+// Counts one helper allocation; true when the probe asks it to fail.
+bool probe_fails() {
+  ++probe.calls;
+  if (probe.fail_after < 0) return false;
+  if (probe.fail_after == 0) {
+    probe.fail_after = -1;  // one failure per arming
+    return true;
+  }
+  --probe.fail_after;
+  return false;
+}
+
 template <typename T>
 int allocate(T** target, alloc_count count, bool zero) {
   if (count == 0) {
@@ -29,7 +43,7 @@ int allocate(T** target, alloc_count count, bool zero) {
     return 0;
   }
   std::size_t bytes = 0;
-  if (!byte_size(count, sizeof(T), &bytes)) {
+  if (probe_fails() || !byte_size(count, sizeof(T), &bytes)) {
     *target = nullptr;
     return PMERR_OUT_OF_MEMORY;
   }
@@ -48,7 +62,7 @@ int reallocate(T** target, alloc_count count) {
   }
   if (*target == nullptr) return allocate(target, count, false);
   std::size_t bytes = 0;
-  if (!byte_size(count, sizeof(T), &bytes)) {
+  if (probe_fails() || !byte_size(count, sizeof(T), &bytes)) {
     std::free(*target);
     *target = nullptr;
     return PMERR_OUT_OF_MEMORY;
@@ -66,6 +80,8 @@ int reallocate(T** target, alloc_count count) {
 }
 
 }  // namespace
+
+AllocProbe& alloc_probe() { return probe; }
 
 #define PM_DEFINE_ALLOC(Name, T, zero)                                     \
   int Name(T** target, alloc_count count, const char*, int) {               \

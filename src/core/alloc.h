@@ -50,6 +50,17 @@ int PMIIntPtrRealloc(int*** target, alloc_count count, const char* file, int lin
 int PACharPtrRealloc(char*** target, char* new_base, alloc_count old_count,
                      alloc_count new_count, const char* file, int line);
 
+// Test aid, per thread: the number of allocations and resizes made through
+// the helpers above, and a countdown after which the next one fails as if
+// memory ran out (negative: never). Lets tests prove that a routine
+// allocates nothing and that every failure path leaves a sound record.
+struct AllocProbe {
+  std::uint64_t calls = 0;      // helper allocations and resizes so far
+  std::int64_t fail_after = -1;  // helper calls still allowed before one fails (once)
+};
+// The calling thread's probe.
+AllocProbe& alloc_probe();
+
 // Frees a block obtained from the helpers above and stores NULL.
 void pm_free_raw(void* block);
 template <typename T>

@@ -1,21 +1,56 @@
 // Integer data of a MIP as the search sees it (`ipdata`) and the record of
 // one branch-and-bound search (`bnb`).
 //
-// Only the fields read so far are here, in the order the full records keep
-// them; the MIP data layer and the search driver add theirs in place. The
-// arrays are not owned by these declarations: the code that builds a record
-// allocates and frees them.
+// `ipdata` lists the integer columns (binaries first, then the general
+// integers, each in column order), maps columns to those positions, and
+// holds the integer bounds as 32-bit integers so that fixings and branchings
+// are exact; with the extended option it also carries the per-integer
+// arrays of the pseudo-cost bookkeeping. Its arrays come from the
+// allocation helpers: the constructor (ipdata.cpp) builds them and
+// ipdata_delete frees them. The integrality tests over it are in
+// intcheck.h.
 #pragma once
 
-// Integer part of a MIP: which columns are integer and in which order the
-// search visits them (their positions), with per-position and per-column
-// data that the integrality tests read.
+struct ModelRecord;
+
+namespace pm {
+struct lpdata;
+}
+
+// Integer part of a MIP. L = nint + extra_ints.
 struct ipdata {
   int nint = 0;               // integer columns, binaries included
-  int* int_list = nullptr;    // the integer columns by position (nint entries)
+  int nbin = 0;               // binary columns
+  int extra_ints = 0;         // room for integer columns added later
+  int iblock_size = 0;        // ints in the block headed by int_list (4L + 1, or 13L + 1 extended)
+  int* int_list = nullptr;    // the integer columns by position (L); heads the owned block
+  int map_cap = 0;            // valid entries of col2int: n + extra_ints + m + extra_rows
+  int* col2int = nullptr;     // per column (and later column or row slot): position, -1 not integer
+  int list_cap = 0;           // L
+  int* int_lb = nullptr;      // lower bound by position; INT_MIN stands for -infinity
+  int* int_ub = nullptr;      // upper bound by position; INT_MAX stands for +infinity
   // Per position a threshold c (may be absent): when c > 1, a value x below
   // c is measured by (c - x) / c in the violation lists.
   int* int_thresh = nullptr;
+  void* aux_buf = nullptr;    // buffer attached by other subsystems, freed with the record
+  int* int_work = nullptr;    // work array of the block (L)
+  float* iobj_a = nullptr;    // extended: up pseudo-cost per position, starts at obj_sign * c_j
+  float* iobj_b = nullptr;    // extended: down pseudo-cost per position, starts at obj_sign * c_j
+  float* pc_hist_up = nullptr;  // extended: previous and latest up observation (2L; latest < 0: none)
+  float* pc_hist_dn = nullptr;  // extended: the same downward (2L)
+  float* pc_est = nullptr;    // attached by the search: upward rounding estimate (owns 2L floats)
+  float* pc_est_dn = nullptr;  // the second half of pc_est: downward estimates
+  int* pc_cnt_up = nullptr;   // extended: up pseudo-cost updates per position
+  int* pc_cnt_dn = nullptr;   // extended: down pseudo-cost updates per position
+  int* int_work2 = nullptr;   // extended: tail of the block (L + 1), the search's status bits
+  int est_valid = 0;          // 1 once the search computed the rounding estimates
+  int cont_obj_zero = 0;      // 1 when no continuous column has |c_j| above the tolerance
+  int n_int_obj = 0;          // integer columns with |c_j| above the tolerance
+  int two_values = 0;         // set by the MIP driver: integer costs take exactly two values
+  double first_value = 0.0;   // the first of those two cost values
+  double second_value = 0.0;  // the second of those two cost values
+  double fixed_obj = 0.0;     // objective part that does not come from those two values
+  int max_cut_len = 0;        // kept and raised by the cut code of the search
   // Reference to the column flag words of the search's LP data, one per
   // column (may be absent); see the bits below.
   int* col_flags = nullptr;
@@ -34,5 +69,25 @@ namespace pm {
 // Column flag words of the integer data.
 inline constexpr int kColTightIntegrality = 0x800;  // fractional as soon as above the tight threshold
 inline constexpr int kColNoThreshold = 0x2000;      // the threshold array does not apply
+
+// Stored values of infinite integer bounds.
+inline constexpr int kIntMinusInf = -2147483647 - 1;
+inline constexpr int kIntPlusInf = 2147483647;
+// Constructor: a double bound at or beyond these becomes infinite.
+inline constexpr double kIpdataLbInfinite = -2147483647.0;
+inline constexpr double kIpdataUbInfinite = 2147483646.0;
+
+// Builds `ipd` beside `lp` from `model`: 0, 2001 out of memory, 2015 when
+// types or bounds cannot be read (or a finite bound has no int32 value).
+// *nonint_out = 1 when some integer bound is not integral within tol.
+int ipdata_allocate(ModelRecord* model, const lpdata* lp, int extended, int extra_rows,
+                    int extra_cols, ::ipdata* ipd, int force, int* nonint_out, double tol,
+                    double rtol);
+// Frees everything the record owns and zeroes it.
+void ipdata_delete(::ipdata* ipd);
+// Columns whose type letter is not 'C'; -1 when unreadable.
+int ipdata_count_ints(ModelRecord* model);
+// Makes col2int valid up to index k: 1, or 0 (old map kept) out of memory.
+int ipdate_reallocate_var_num(::ipdata* ipd, int k);
 
 }  // namespace pm

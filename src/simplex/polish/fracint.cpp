@@ -10,6 +10,7 @@
 
 #include "core/time/lintime.h"
 #include "mip/driver/bandb_pam.h"
+#include "mip/data/integrality.h"
 #include "mip/data/ipdata.h"
 #include "model/record/model.h"
 #include "model/info/profiler_entry.h"
@@ -20,40 +21,18 @@ namespace pm {
 
 namespace {
 
-constexpr double kLargestInteger = 2147483646.0;
 constexpr int kProfileVioList = 38;  // profiler row "f_spx_vio_list"
-
-// Thresholds derived from the absolute tolerance a and the relative one r.
-struct IntTolerances {
-  double abs = 1e-6;   // a
-  double rel = 8e-6;   // r
-  double tight = 0.0;  // t = max(min(a^2, 1e-10), 1e-16)
-  double slack = 0.0;  // o = max(r, 1e-5, a): bound slack before a value counts as outside
-  double weak_abs = 0.0;  // a' = min(100 a, 1e-4)
-  double weak_rel = 0.0;  // r' = min(100 r, 1e-4)
-};
-
-IntTolerances make_tolerances(double a, double r) {
-  IntTolerances t;
-  t.abs = a;
-  t.rel = r;
-  t.tight = std::max(std::min(a * a, 1e-10), 1e-16);
-  t.slack = std::max({r, 1e-5, a});
-  t.weak_abs = std::min(100.0 * a, 1e-4);
-  t.weak_rel = std::min(100.0 * r, 1e-4);
-  return t;
-}
 
 const bnb* search_of(const GLP* glp) { return glp->model ? glp->model->bnb : nullptr; }
 
 // The search's tolerances when the model is a node LP, else the model's
 // MIP parameters, else the parameter defaults.
 IntTolerances tolerances(const GLP* glp) {
-  if (const bnb* search = search_of(glp)) return make_tolerances(search->int_tol, search->rel_int_tol);
+  if (const bnb* search = search_of(glp)) return make_int_tolerances(search->int_tol, search->rel_int_tol);
   const ModelRecord* model = glp->model;
   if (model && model->bandb_pam)
-    return make_tolerances(model->bandb_pam->mip_inttol, model->bandb_pam->mip_relinttol);
-  return make_tolerances(1e-6, 8e-6);
+    return make_int_tolerances(model->bandb_pam->mip_inttol, model->bandb_pam->mip_relinttol);
+  return make_int_tolerances(1e-6, 8e-6);
 }
 
 // Flag word of column j in the integer data (0 without flags).
@@ -74,31 +53,19 @@ double status_value(const GLP* glp, const int* cbas, const double* xb, int j) {
   return 0.0;
 }
 
-double distance_to_integer(double x) { return std::fabs(x - std::nearbyint(x)); }
-
 bool outside_bounds(double x, double l, double u, const IntTolerances& t) {
   return x < l - t.slack * (std::fabs(l) + 1.0) || x > u + t.slack * (std::fabs(u) + 1.0);
 }
 
 // Fractionality of x for bounds [l, u]: 0.5 outside the bounds beyond the
 // slack, else the distance to the nearest integer (0 for huge values).
-double fractionality(double x, double l, double u, const IntTolerances& t) {
-  if (l < u) {
-    if (outside_bounds(x, l, u, t)) return 0.5;
-    return std::fabs(x) <= kLargestInteger ? distance_to_integer(x) : 0.0;
-  }
-  return std::fabs(x) < kLargestInteger ? distance_to_integer(x) : 0.0;
+double bounded_fractionality(double x, double l, double u, const IntTolerances& t) {
+  if (l < u && outside_bounds(x, l, u, t)) return 0.5;
+  return fractionality(x);
 }
 
-// The main test: v above the absolute tolerance or, relative to |x| + 1,
-// above the relative one.
-bool fails_main_test(double v, double x, const IntTolerances& t) {
-  return v > t.abs || v / (std::fabs(x) + 1.0) > t.rel;
-}
-
-// The tight test of flagged columns.
-bool fails_tight_test(double v, int flags, const IntTolerances& t) {
-  return (flags & kColTightIntegrality) != 0 && v > t.tight;
+bool fails_tight(double v, int flags, const IntTolerances& t) {
+  return fails_tight_test(v, flags, kColTightIntegrality, t);
 }
 
 // Times one scan in the profiler row of the list builder when
@@ -132,8 +99,8 @@ int pmi_is_frac(GLP* glp, int j) {
   const bnb* search = search_of(glp);
   const int flags = search && j < glp->n ? flags_of(&search->ipdata, j) : 0;
   const double x = status_value(glp, glp->cbas, glp->xb, j);
-  const double v = fractionality(x, glp->lb[j], glp->ub[j], t);
-  return fails_main_test(v, x, t) || fails_tight_test(v, flags, t) ? 1 : 0;
+  const double v = bounded_fractionality(x, glp->lb[j], glp->ub[j], t);
+  return fails_main_test(v, x, t) || fails_tight(v, flags, t) ? 1 : 0;
 }
 
 int pmi_count_frac(GLP* glp) {
@@ -166,7 +133,7 @@ int pmi_vio_list_basis_b(GLP* glp, const ipdata* ipd, const int* head, const int
   }
   (void)head;  // the statuses carry the basis positions
   ScanTimer timer(glp);
-  const IntTolerances t = make_tolerances(tol, rtol);
+  const IntTolerances t = make_int_tolerances(tol, rtol);
   const bool scaled = glp->scale != 0 && glp->cscale != nullptr;
   int back = N - 1;  // next free slot of the back segment
   for (int k = 0; k < N; ++k) {
@@ -189,24 +156,22 @@ int pmi_vio_list_basis_b(GLP* glp, const ipdata* ipd, const int* head, const int
     }
     const int flags = flags_of(ipd, j);
     if (l == u) {
-      if (std::fabs(x) <= kLargestInteger) {
-        const double v = distance_to_integer(x);
-        if (fails_main_test(v, x, t) || fails_tight_test(v, flags, t)) ++fixfrac;
-      }
+      const double v = fractionality(x);
+      if (fails_main_test(v, x, t) || fails_tight(v, flags, t)) ++fixfrac;
       continue;
     }
     double v = 0.5;
     if (!outside_bounds(x, l, u, t)) {
-      double phi = std::fabs(x) <= kLargestInteger ? std::fabs(x - std::trunc(x)) : 0.0;
+      double phi = int_fraction(x);
       if (ipd->int_thresh && !(flags & kColNoThreshold)) {
         const double threshold = ipd->int_thresh[k];
         if (threshold > 1.0 && x < threshold) phi = (threshold - x) / threshold;
       }
-      v = distance_to_integer(phi);  // folded to at most 0.5
+      v = int_distance(phi);  // folded to at most 0.5
     }
-    const bool tight = fails_tight_test(v, flags, t);
+    const bool tight = fails_tight(v, flags, t);
     if (fails_main_test(v, x, t)) {
-      const bool clear = v > t.weak_abs && v / (std::fabs(x) + 1.0) > t.weak_rel;
+      const bool clear = !slightly_fractional(v, x, t);
       if (clear || tight) {
         f_set_vio_list(list, strong++, j);
       } else {
