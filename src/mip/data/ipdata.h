@@ -11,11 +11,10 @@
 // intcheck.h.
 #pragma once
 
-struct ModelRecord;
+#include "mip/data/lpdata.h"
+#include "mip/tree/nodepool.h"
 
-namespace pm {
-struct lpdata;
-}
+struct ModelRecord;
 
 // Integer part of a MIP. L = nint + extra_ints.
 struct ipdata {
@@ -62,9 +61,32 @@ struct bnb {
   double int_tol = 1e-6;      // absolute integrality tolerance (PM_DPARAM_MIP_INTTOL)
   double rel_int_tol = 8e-6;  // relative integrality tolerance (PM_DPARAM_MIP_RELINTTOL)
   ::ipdata ipdata;            // the search's integer data
+  int status = 0;             // search status; kBnbHasIncumbent once an incumbent is known
+  ModelRecord* lp_model = nullptr;  // the node-LP model (its MIP solution holds the incumbent)
+  double* col_lb_glob = nullptr;    // global column lower bounds (may be absent)
+  double* col_ub_glob = nullptr;    // global column upper bounds (may be absent)
+  int ntrees = 0;             // independent trees of a split search, 0 for a single tree
+  int cur_tree = 0;           // the tree being searched
+  int* col_tree = nullptr;    // per column: its tree number + 1
+  pm::lpdata lpdata{};        // the search's LP data with its row activity bounds
+  int n_fixed_ints = 0;       // integer columns whose two integer bounds are equal
+  int* lb_stack = nullptr;    // columns whose lower bound awaits the node LP (room for n)
+  int* ub_stack = nullptr;    // columns whose upper bound awaits the node LP (room for n)
+  int lb_stack_len = 0;       // entries in lb_stack
+  int ub_stack_len = 0;       // entries in ub_stack
+  int* lb_mark = nullptr;     // per integer position: 1 while its column is on lb_stack
+  int* ub_mark = nullptr;     // per integer position: 1 while its column is on ub_stack
+  double* dwork = nullptr;    // double work array of at least n entries
+  double* cont_lb_cur = nullptr;  // current continuous lower bounds (may be absent)
+  double* cont_ub_cur = nullptr;  // current continuous upper bounds (may be absent)
+  double* rhs_root = nullptr;     // right-hand sides of the root problem
+  NodePool node_pool{};       // the nodes of the search tree
 };
 
 namespace pm {
+
+// Search status of a bnb record with a known incumbent.
+inline constexpr int kBnbHasIncumbent = 3;
 
 // Column flag words of the integer data.
 inline constexpr int kColTightIntegrality = 0x800;  // fractional as soon as above the tight threshold
