@@ -81,6 +81,16 @@ struct bnb {
   double* cont_ub_cur = nullptr;  // current continuous upper bounds (may be absent)
   double* rhs_root = nullptr;     // right-hand sides of the root problem
   NodePool node_pool{};       // the nodes of the search tree
+  double rel_gap_tol = 1e-4;  // relative optimality tolerance (PM_DPARAM_MIP_RELOPTTOL)
+  double cutoff_obj = 1e30;   // incumbent objective used as cutoff (minimization sense)
+  double global_bound = -1e30;  // bound of the whole search (minimization sense)
+  double* tree_cutoff = nullptr;  // per tree: its cutoff (split search)
+  double* tree_bound = nullptr;   // per tree: its bound
+  int* tree_status = nullptr;     // per tree: 3 or 4 once it has a solution
+  double* tree_obj = nullptr;     // per tree: objective of its solution (times obj_sign)
+  double tree_obj_offset = 0.0;   // objective offset added when the trees are combined
+  double obj_step = 0.0;      // objective granularity (gcd of the costs); > 0 when known
+  double round_step = 0.0;    // rounding step; used when a multiple of 0.001
 };
 
 namespace pm {
