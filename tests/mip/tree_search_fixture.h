@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ struct TreeSearch {
     return pm::node_create_NodePool(&s.node_pool, 64, 0, 0, s.ipdata.nbin, model) ? 5 : 0;
   }
   ~TreeSearch() {
+    std::free(s.iwork);
     pm::node_destroy_NodePool(&s.node_pool);
     pm::ipdata_delete(&s.ipdata);
     pm::lpdata_delete(&s.lpdata);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "mip/data/lpdata.h"
+#include "mip/tree/heap.h"
 #include "mip/tree/nodepool.h"
 
 struct ModelRecord;
@@ -91,6 +92,18 @@ struct bnb {
   double tree_obj_offset = 0.0;   // objective offset added when the trees are combined
   double obj_step = 0.0;      // objective granularity (gcd of the costs); > 0 when known
   double round_step = 0.0;    // rounding step; used when a multiple of 0.001
+  std::uint32_t lp_node = pm::kNoNode;       // node whose changes are in force in the node LP
+  std::uint32_t prev_lp_node = pm::kNoNode;  // the LP node before the last attach
+  int lp_state = 0;           // 3 after the LP node was removed
+  int n_open = 0;             // open nodes
+  ::heap main_heap{};         // open nodes of a single-tree search
+  ::heap* tree_heaps = nullptr;  // per tree: its open nodes (split search)
+  std::uint32_t local_list1[4] = {};  // open nodes kept outside the heap
+  int local_count1 = 0;       // entries of local_list1
+  std::uint32_t local_list2[4] = {};  // second short list of open nodes
+  int local_count2 = 0;       // entries of local_list2
+  int* iwork = nullptr;       // int work array (the node-LP path); owned by the search
+  int iwork_cap = 0;          // entries of iwork
 };
 
 namespace pm {

@@ -14,3 +14,11 @@ __attribute__((weak)) int bnb_update_global_bound(::bnb* s, const double* /*poin
 }
 
 }  // namespace pm
+
+namespace pm {
+
+__attribute__((weak)) void bnb_free_basic(::bnb* s, unsigned k) {
+  s->node_pool.nodes[k].basis_slot = -1;
+}
+
+}  // namespace pm

@@ -13,3 +13,11 @@ int bnb_update_global_bound(::bnb* s, const double* point, int a, int b, int c, 
                             double value, int tag);
 
 }  // namespace pm
+
+namespace pm {
+
+// Releases node k's basis reference (the slot is freed at use count 0) and
+// sets its basis_slot to -1.
+void bnb_free_basic(::bnb* s, unsigned k);
+
+}  // namespace pm

@@ -185,11 +185,18 @@ int undo_cells(std::uint32_t k, ::bnb* s, int stack, int update, int only) {
 
 }  // namespace
 
+BoundCallProbe& bound_call_probe() {
+  thread_local BoundCallProbe probe;
+  return probe;
+}
+
 int bnb_PMmodifyLowerBounds(::bnb* s, int count, const int* cols, const double* values) {
+  ++bound_call_probe().lower;
   return PMmodifyLowerBounds(s->lp_model, count, cols, values);
 }
 
 int bnb_PMmodifyUpperBounds(::bnb* s, int count, const int* cols, const double* values) {
+  ++bound_call_probe().upper;
   return PMmodifyUpperBounds(s->lp_model, count, cols, values);
 }
 

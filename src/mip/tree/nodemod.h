@@ -77,6 +77,12 @@ int contype_undo(node* m, ::bnb* s);
 // Sends the deferred bounds that differ from the LP's in one lower- and one
 // upper-bound call, values through w; empties both stacks: 0 or 2015.
 int bnb_update_bounds_stack(::bnb* s, double* w);
+// Test aid, per thread: calls made through the two bound modifiers below.
+struct BoundCallProbe {
+  std::uint64_t lower = 0;  // bnb_PMmodifyLowerBounds calls
+  std::uint64_t upper = 0;  // bnb_PMmodifyUpperBounds calls
+};
+BoundCallProbe& bound_call_probe();
 // The model's bound modifiers on the node LP; their result.
 int bnb_PMmodifyLowerBounds(::bnb* s, int count, const int* cols, const double* values);
 int bnb_PMmodifyUpperBounds(::bnb* s, int count, const int* cols, const double* values);
