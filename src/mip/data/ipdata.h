@@ -104,6 +104,9 @@ struct bnb {
   int local_count2 = 0;       // entries of local_list2
   int* iwork = nullptr;       // int work array (the node-LP path); owned by the search
   int iwork_cap = 0;          // entries of iwork
+  double user_cutoff = 0.0;   // the user-given cutoff (user sense)
+  int has_user_cutoff = 0;    // 1 when a user cutoff was given
+  double pc_weight = 0.15;    // pseudo-cost averaging weight of later observations
 };
 
 namespace pm {
