@@ -5,6 +5,7 @@
 // removal, and the lower-bound values on a hand-made incumbent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -404,6 +405,70 @@ TEST_F(TreeLbValue, DistanceFromTheIncumbentByHand) {
   x[3] = 0.0;
   EXPECT_EQ(pm::bnb_cal_LB_val(&search), INT_MAX);
   model_->mipsol = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// Replaying one operation sequence gives the same node numbers, heap array,
+// delay pool and free lists.
+struct Replay {
+  std::vector<std::uint32_t> taken, items, pool_nodes;
+  std::vector<std::int32_t> heap_pos;
+  std::uint32_t free_head = 0;
+};
+
+Replay replay(unsigned seed) {
+  Replay out;
+  NodePool pool{};
+  heap h{};
+  EXPECT_EQ(pm::node_create_NodePool(&pool, 4, 0, 0, 0, nullptr), 0);
+  EXPECT_EQ(pm::heap_initialize(&h, by_bound, test_lb_value, 2), 0);
+  std::mt19937 rng(seed);
+  std::vector<std::uint32_t> live;
+  for (int step = 0; step < 3000; ++step) {
+    const unsigned op = rng() % 10;
+    if (op < 5 || live.empty()) {
+      std::uint32_t k;
+      EXPECT_EQ(pm::node_get_freeNode(&pool, &k), 0);
+      pm::node_initialize(&pool, k, kNoNode, 0);
+      pool.nodes[k].bound = rng() % 50;
+      g_lb_value = static_cast<std::int32_t>(rng() % 6);
+      EXPECT_EQ(pm::heap_insert(&h, k, &pool), 0);
+      live.push_back(k);
+      out.taken.push_back(k);
+    } else if (op < 8) {
+      std::uint32_t k;
+      if (pm::heap_extractBest(&h, &k, &pool) == 0) {
+        live.erase(std::find(live.begin(), live.end(), k));
+        pm::node_free_Node(&pool, k, 0);
+      }
+    } else {
+      const std::size_t i = rng() % live.size();
+      const std::uint32_t k = live[i];
+      EXPECT_EQ(pm::heap_find_and_remove(&h, k, &pool), 0);
+      live.erase(live.begin() + static_cast<long>(i));
+      pm::node_free_Node(&pool, k, 0);
+    }
+  }
+  out.items.assign(h.items, h.items + h.count);
+  for (int i = 0; i < h.pool_count; ++i) out.pool_nodes.push_back(h.pool[i].node);
+  for (int k = 0; k < pool.count; ++k) out.heap_pos.push_back(pool.nodes[k].heap_pos);
+  out.free_head = pool.free_head;
+  pm::heap_unload(&h);
+  pm::node_destroy_NodePool(&pool);
+  return out;
+}
+
+TEST(TreeHeap, ReplayIsDeterministic) {
+  const Replay a = replay(77), b = replay(77);
+  EXPECT_EQ(a.taken, b.taken);
+  EXPECT_EQ(a.items, b.items);
+  EXPECT_EQ(a.pool_nodes, b.pool_nodes);
+  EXPECT_EQ(a.heap_pos, b.heap_pos);
+  EXPECT_EQ(a.free_head, b.free_head);
+  EXPECT_FALSE(a.pool_nodes.empty() && a.items.empty());
 }
 
 }  // namespace
