@@ -175,6 +175,62 @@ TEST_F(TreeMod, FixingCellsAndContinuousBounds) {
   PMdeleteModel(&tiny);
 }
 
+TEST_F(TreeMod, RowRhsAndCoefficientCases) {
+  ::bnb& s = t_.s;
+  auto lp = [&] { return LpState::take(model_); };
+  // Row type: 'L' made 'E', restored from the row sign, or kept 'E' for a probed row.
+  node row{};
+  row.mod_index = 0;
+  row.mod_new = 0;
+  EXPECT_EQ(pm::contype_apply(&row, &s), 0);
+  EXPECT_EQ(lp().types[0], 'E');
+  EXPECT_EQ(pm::contype_undo(&row, &s), 0);
+  EXPECT_EQ(lp().types[0], 'L');
+  s.lpdata.row_status[0] |= pm::kRowProbedEquality;
+  pm::contype_undo(&row, &s);
+  EXPECT_EQ(lp().types[0], 'E');
+  s.lpdata.row_status[0] &= ~pm::kRowProbedEquality;
+  pm::contype_undo(&row, &s);
+  // Cut kinds on a model row do nothing.
+  row.mod_new = 3;
+  const LpState untouched = lp();
+  EXPECT_EQ(pm::contype_apply_le(&row, &s), 0);
+  EXPECT_TRUE(lp() == untouched);
+  // rhs of the 'G' row 2 (root -5): -6 would loosen it, -4 is sent.
+  node rhs{};
+  rhs.mod_index = 2;
+  rhs.heap_pos = -1;
+  rhs.mod_new = -6;
+  pm::rhs_apply(&rhs, &s);
+  EXPECT_EQ(lp().rhs[2], -5.0);
+  rhs.mod_new = -4;
+  pm::rhs_apply(&rhs, &s);
+  EXPECT_EQ(lp().rhs[2], -4.0);
+  // Undo with a recorded -7 below the root: the root -5 comes back.
+  rhs.mod_old = -7;
+  pm::rhs_undo(&rhs, &s);
+  EXPECT_EQ(lp().rhs[2], -5.0);
+  // Coefficient (row 0, column 0) = 1: raising to 0.5 is a no-op (with
+  // update it becomes 1 -> 1); raising to 3 marks the row, undo restores 1.
+  node coef{};
+  coef.mod_kind = pm::kModCoefUp;
+  coef.mod_index = 0;
+  coef.heap_pos = 0;
+  coef.mod_new = pm::mod_float_word(0.5f);
+  pm::coe_apply_ge(&coef, &s, 1);
+  EXPECT_EQ(pm::mod_word_float(coef.mod_old), 1.0f);
+  EXPECT_EQ(pm::mod_word_float(coef.mod_new), 1.0f);
+  EXPECT_TRUE(lp() == untouched);
+  coef.mod_new = pm::mod_float_word(3.0f);
+  pm::coe_apply_ge(&coef, &s, 1);
+  EXPECT_EQ(coef.heap_pos, ~0);
+  EXPECT_TRUE(s.lpdata.row_status[0] & pm::kRowCoefChanged);
+  EXPECT_EQ(lp().vals[lp().starts[0]], 3.0);
+  pm::coe_undo_ge(&coef, &s, 1);
+  EXPECT_FALSE(s.lpdata.row_status[0] & pm::kRowCoefChanged);
+  EXPECT_TRUE(lp() == untouched);
+}
+
 // One random run: a path of nested nodes applied in order, then undone in
 // reverse, comparing against the state before each level.
 void random_run(TreeSearch& t, std::mt19937& rng, int depth, int stack, int update) {
