@@ -19,9 +19,10 @@
 #include "mip_test_models.h"
 #include "pemlo.h"
 
-// Counts every operator new of this test binary's thread (plain counter:
+// Counts every operator new of this test binary (declared for the other
+// files of the binary in mip_alloc_count.h; plain counter:
 // the updates are called from the test thread only).
-static std::atomic<long> g_news{0};
+std::atomic<long> g_news{0};
 void* operator new(std::size_t size) {
   ++g_news;
   if (void* p = std::malloc(size ? size : 1)) return p;

@@ -11,11 +11,11 @@
 // intcheck.h.
 #pragma once
 
-struct ModelRecord;
+#include "mip/data/lpdata.h"
+#include "mip/tree/heap.h"
+#include "mip/tree/nodepool.h"
 
-namespace pm {
-struct lpdata;
-}
+struct ModelRecord;
 
 // Integer part of a MIP. L = nint + extra_ints.
 struct ipdata {
@@ -62,9 +62,57 @@ struct bnb {
   double int_tol = 1e-6;      // absolute integrality tolerance (PM_DPARAM_MIP_INTTOL)
   double rel_int_tol = 8e-6;  // relative integrality tolerance (PM_DPARAM_MIP_RELINTTOL)
   ::ipdata ipdata;            // the search's integer data
+  int status = 0;             // search status; kBnbHasIncumbent once an incumbent is known
+  ModelRecord* lp_model = nullptr;  // the node-LP model (its MIP solution holds the incumbent)
+  double* col_lb_glob = nullptr;    // global column lower bounds (may be absent)
+  double* col_ub_glob = nullptr;    // global column upper bounds (may be absent)
+  int ntrees = 0;             // independent trees of a split search, 0 for a single tree
+  int cur_tree = 0;           // the tree being searched
+  int* col_tree = nullptr;    // per column: its tree number + 1
+  pm::lpdata lpdata{};        // the search's LP data with its row activity bounds
+  int n_fixed_ints = 0;       // integer columns whose two integer bounds are equal
+  int* lb_stack = nullptr;    // columns whose lower bound awaits the node LP (room for n)
+  int* ub_stack = nullptr;    // columns whose upper bound awaits the node LP (room for n)
+  int lb_stack_len = 0;       // entries in lb_stack
+  int ub_stack_len = 0;       // entries in ub_stack
+  int* lb_mark = nullptr;     // per integer position: 1 while its column is on lb_stack
+  int* ub_mark = nullptr;     // per integer position: 1 while its column is on ub_stack
+  double* dwork = nullptr;    // double work array of at least n entries
+  double* cont_lb_cur = nullptr;  // current continuous lower bounds (may be absent)
+  double* cont_ub_cur = nullptr;  // current continuous upper bounds (may be absent)
+  double* rhs_root = nullptr;     // right-hand sides of the root problem
+  NodePool node_pool{};       // the nodes of the search tree
+  double rel_gap_tol = 1e-4;  // relative optimality tolerance (PM_DPARAM_MIP_RELOPTTOL)
+  double cutoff_obj = 1e30;   // incumbent objective used as cutoff (minimization sense)
+  double global_bound = -1e30;  // bound of the whole search (minimization sense)
+  double* tree_cutoff = nullptr;  // per tree: its cutoff (split search)
+  double* tree_bound = nullptr;   // per tree: its bound
+  int* tree_status = nullptr;     // per tree: 3 or 4 once it has a solution
+  double* tree_obj = nullptr;     // per tree: objective of its solution (times obj_sign)
+  double tree_obj_offset = 0.0;   // objective offset added when the trees are combined
+  double obj_step = 0.0;      // objective granularity (gcd of the costs); > 0 when known
+  double round_step = 0.0;    // rounding step; used when a multiple of 0.001
+  std::uint32_t lp_node = pm::kNoNode;       // node whose changes are in force in the node LP
+  std::uint32_t prev_lp_node = pm::kNoNode;  // the LP node before the last attach
+  int lp_state = 0;           // 3 after the LP node was removed
+  int n_open = 0;             // open nodes
+  ::heap main_heap{};         // open nodes of a single-tree search
+  ::heap* tree_heaps = nullptr;  // per tree: its open nodes (split search)
+  std::uint32_t local_list1[4] = {};  // open nodes kept outside the heap
+  int local_count1 = 0;       // entries of local_list1
+  std::uint32_t local_list2[4] = {};  // second short list of open nodes
+  int local_count2 = 0;       // entries of local_list2
+  int* iwork = nullptr;       // int work array (the node-LP path); owned by the search
+  int iwork_cap = 0;          // entries of iwork
+  double user_cutoff = 0.0;   // the user-given cutoff (user sense)
+  int has_user_cutoff = 0;    // 1 when a user cutoff was given
+  double pc_weight = 0.15;    // pseudo-cost averaging weight of later observations
 };
 
 namespace pm {
+
+// Search status of a bnb record with a known incumbent.
+inline constexpr int kBnbHasIncumbent = 3;
 
 // Column flag words of the integer data.
 inline constexpr int kColTightIntegrality = 0x800;  // fractional as soon as above the tight threshold
