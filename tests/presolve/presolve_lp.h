@@ -22,6 +22,7 @@ using Lp = dualtest::Lp;
 
 struct Solved {
   int rc = -1;
+  bool repaired = false;  // the postsolved solution needed a reoptimization
   int status = 0, basis_status = 0;
   double obj = 0.0;
   int iterations = -1;
@@ -29,6 +30,13 @@ struct Solved {
   std::vector<double> x, y, dj;
   std::vector<int> cstat, rstat;
 };
+
+// The log of the model being solved: the presolve's lines and warnings.
+inline std::string& captured_log() {
+  static thread_local std::string text;
+  return text;
+}
+inline void capture_line(pPMmodel, const char* line, void*) { captured_log() += line; }
 
 // Loads `lp` into a fresh model of `env`.
 inline pPMmodel load(pPMenv env, const Lp& lp) {
@@ -54,7 +62,12 @@ inline pPMmodel load(pPMenv env, const Lp& lp) {
   rc = PMloadLPData(model, m, n, lp.sense, lp.objconst, lp.cost.data(), lp.rhs.data(),
                     lp.rtype.c_str(), beg.back(), beg.data(), len.data(), val.data(),
                     rows.data(), lp.lb.data(), lp.ub.data());
-  if (rc) PMdeleteModel(&model);
+  if (rc) {
+    PMdeleteModel(&model);
+    return nullptr;
+  }
+  PMsetModelLogfunc(model, capture_line, nullptr);
+  PMsetModelIntParameter(model, PM_IPARAM_LP_PRINTLEVEL, 1);
   return model;
 }
 
@@ -62,6 +75,8 @@ inline pPMmodel load(pPMenv env, const Lp& lp) {
 inline Solved read_result(pPMmodel model, int rc, const Lp& lp) {
   Solved s;
   s.rc = rc;
+  s.repaired = captured_log().find("Performing postsolve reoptimization") != std::string::npos;
+  captured_log().clear();
   PMgetInfo(model, PM_IINFO_MODEL_STATUS, &s.status);
   PMgetInfo(model, PM_IINFO_BASIC_STATUS, &s.basis_status);
   PMgetInfo(model, PM_DINFO_POBJ, &s.obj);
@@ -85,6 +100,7 @@ inline Solved solve(pPMenv env, const Lp& lp, int level, int method) {
   pPMmodel model = load(env, lp);
   if (!model) return {};
   PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, level);
+  captured_log().clear();
   int status = 0;
   const int rc = PMoptimize(model, method, &status);
   Solved s = read_result(model, rc, lp);
@@ -164,6 +180,7 @@ inline void expect_optimal_basis(const Lp& lp, const Solved& s, const std::strin
   EXPECT_LE(k.slackness, tol) << what << ": complementary slackness";
   EXPECT_EQ(k.basics, lp.m()) << what << ": basic entries";
   EXPECT_EQ(k.status_faults, 0) << what << ": statuses that do not match the values";
+  EXPECT_FALSE(s.repaired) << what << ": the postsolved solution needed a reoptimization";
 }
 
 }  // namespace pretest

@@ -29,6 +29,7 @@ inline void check_netlib_model(pPMenv env, const std::string& name, double refer
   ASSERT_NE(model, nullptr) << what;
   PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, level);
   int status = 0;
+  captured_log().clear();
   const int rc = PMoptimize(model, method, &status);
   const Solved s = read_result(model, rc, lp);
   EXPECT_EQ(s.rc, 0) << what;
