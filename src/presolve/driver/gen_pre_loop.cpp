@@ -43,8 +43,9 @@ int print_newsize(presize& size, const char* tag, int pass_bit, lt_time start, i
   return 0;
 }
 
-int gen_pre_loop(genpre& g, int print, lt_time start, double time_limit, int* changed) {
-  *changed = 0;
+namespace {
+
+int run_sweeps(genpre& g, int print, lt_time start, double time_limit, int* changed) {
   auto report = [&](const char* tag, int bit) {
     *changed = 1;
     return print_newsize(*g.size, tag, bit, start, print, time_limit);
@@ -81,6 +82,18 @@ int gen_pre_loop(genpre& g, int print, lt_time start, double time_limit, int* ch
     break;
   }
   return *changed ? kPassChanged : kPassNothing;
+}
+
+}  // namespace
+
+int gen_pre_loop(genpre& g, int print, lt_time start, double time_limit, int* changed) {
+  *changed = 0;
+  // A pass that stops on a verdict may have reduced something first.
+  const presize before = *g.size;
+  const int result = run_sweeps(g, print, start, time_limit, changed);
+  if (g.size->rows != before.rows || g.size->cols != before.cols || g.size->nnz != before.nnz)
+    *changed = 1;
+  return result;
 }
 
 }  // namespace pm

@@ -36,7 +36,7 @@ void warn(ModelRecord* model, const char* format, Args... args) {
 
 // Runs the presolve and keeps its copy and stack on the model. Returns 1
 // with *result set when the call is decided here, 0 to go on.
-int presolve_now(ModelRecord* model, int level, int* result, bool* direct) {
+int presolve_now(ModelRecord* model, int level, int method, int* result, bool* direct) {
   post_stack* stack = new_post_stack();
   if (!stack) {
     *result = PMERR_OUT_OF_MEMORY;
@@ -74,6 +74,18 @@ int presolve_now(ModelRecord* model, int level, int* result, bool* direct) {
     model->sol->basis_status = model->sol->dual_status = kStatusUnloaded;
     model->sol->method = 0;
     *result = 0;
+    return 1;
+  }
+  if (outcome == kPreUnboundedOutcome && !iusol) {
+    // A direct solve confirms the verdict; an undecided answer goes to the
+    // primal simplex, whose first phase settles infeasible rows.
+    *result = ydo_the_lp_opt(model, method);
+    if (*result == 0 && model->sol && model->sol->model_status == kStatusInfOrUnb) {
+      warn(model, "\nEnforcing reoptimization ...");
+      const int method_kept = model->sol->method;
+      *result = ydo_the_lp_opt(model, kMethodPrimal);
+      if (model->sol) model->sol->method = method_kept;
+    }
     return 1;
   }
   if (!keep) {
@@ -140,7 +152,7 @@ int presolved_lp_solve(ModelRecord* model, int method, int* result) {
   if (!model->postsolve_stack) {
     if (model->presolved_model || level <= 0 || (level & kPreLowMemory)) return 0;
     bool direct = false;
-    if (presolve_now(model, level, result, &direct)) return 1;
+    if (presolve_now(model, level, method, result, &direct)) return 1;
     if (direct) return 0;
   }
   ModelRecord* copy = model->presolved_model;
