@@ -59,7 +59,7 @@ bool implied_free(const genpre& g, int i, int j, double a) {
 
 // Substitutes column j (entry a in row i) out through row i.
 int substitute_singleton(genpre& g, int i, int j, double a) {
-  if (!genpre_store_elimination_row(g, i, j)) return kPassMemory;
+  if (!genpre_store_elimination_row(g, i, j, -1)) return kPassMemory;
   const double ratio = g.cost[static_cast<size_t>(j)] / a;
   for (int p = g.rbeg[static_cast<size_t>(i)]; p < g.rbeg[static_cast<size_t>(i) + 1]; ++p) {
     const int k = g.rcol[static_cast<size_t>(p)];

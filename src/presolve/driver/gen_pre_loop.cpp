@@ -1,6 +1,6 @@
 // The pass loop of the general presolve: sweeps of the row stage (row
-// checks and column scan, "sp1"), forcing rows ("spb") and duplicate
-// columns ("dcp"), until a whole sweep changes nothing; and print_newsize,
+// checks and column scan, "sp1"), doubleton eliminations ("eli"), forcing
+// rows ("spb") and duplicate columns ("dcp"), until a whole sweep changes nothing; and print_newsize,
 // the progress line and progress check after every pass that changed
 // something.
 #include <cstdio>
@@ -66,6 +66,12 @@ int run_sweeps(genpre& g, int print, lt_time start, double time_limit, int* chan
       if (stage) {
         if (int rc = report("sp1", 2)) return rc;
       }
+    }
+    const int e = genpre_doubleton(g);
+    if (e < 0 || e == kPassMemory) return e;
+    if (e > 0) {
+      if (int rc = report("eli", 16)) return rc;
+      continue;
     }
     const int t = do_bound_tigh(g);
     if (t < 0 || t == kPassMemory) return t;

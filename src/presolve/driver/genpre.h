@@ -115,10 +115,12 @@ int genpre_delete_row(int i, genpre& g);
 // value]: records column j fixed at lb(j) and removes it: rhs of its rows,
 // the objective constant and the counters follow.
 int genpre_remove_fixe(genpre& g, int j, int rl, int ru, int rf, double old_lb, double old_ub);
-// Row elimination of column j through equation row i, no second column
-// [R cols.., C rows.., len_i, len_j, j, -1, i, 5 | R vals.., C vals.., cost,
-// rhs, ub, lb]. Changes nothing in the working LP.
-int genpre_store_elimination_row(genpre& g, int i, int j);
+// Row elimination of column j through equation row i, with an optional
+// second column k of the row (-1 for none): [R cols.., C_j rows..,
+// (C_k rows.., len_k), len_i, len_j, j, k, i, 5 | R vals.., C_j vals..,
+// (C_k vals.., cost k, ub k, lb k), cost j, rhs i, ub j, lb j]. Changes
+// nothing in the working LP.
+int genpre_store_elimination_row(genpre& g, int i, int j, int k);
 // Forcing row [cols.., cnt, -1, i, 12 | vals..] of row i's live entries.
 int genpre_store_force_row(genpre& g, int i);
 // Duplicate column [j, k, 8 | cost j, lb j, ub j, lb k, ub k, f]: column j
@@ -134,6 +136,9 @@ int check_rows(genpre& g);
 // Column scan: crossed bounds, empty and fixed columns; with
 // `singletons`, free and implied-free column singletons are substituted.
 int column_scan(genpre& g, bool singletons);
+// Doubleton equations with a column singleton: the singleton goes, its
+// bounds pass to the row's other column.
+int genpre_doubleton(genpre& g);
 // Forcing rows: rows whose activity range meets the right-hand side at
 // one end fix all their columns there.
 int do_bound_tigh(genpre& g);

@@ -102,42 +102,61 @@ int genpre_remove_fixe(genpre& g, int j, int rl, int ru, int rf, double old_lb, 
   return 1;
 }
 
-int genpre_store_elimination_row(genpre& g, int i, int j) {
-  const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
-  int len_i = 0, len_c = 0;
+int genpre_store_elimination_row(genpre& g, int i, int j, int k) {
+  const size_t si = static_cast<size_t>(i);
+  // Live entries of a column outside row i.
+  auto column_rest = [&](int col, auto&& visit) {
+    const size_t sc = static_cast<size_t>(col);
+    for (int p = g.cbeg[sc]; p < g.cbeg[sc + 1]; ++p) {
+      const int r = g.crow[static_cast<size_t>(p)];
+      if (r == i || g.deleted(r) || g.cval[static_cast<size_t>(p)] == 0.0) continue;
+      visit(r, g.cval[static_cast<size_t>(p)]);
+    }
+  };
+  int len_i = 0, len_c = 0, len_k = 0;
   for (int p = g.rbeg[si]; p < g.rbeg[si + 1]; ++p)
     if (!g.removed(g.rcol[static_cast<size_t>(p)]) && g.rval[static_cast<size_t>(p)] != 0.0) ++len_i;
-  for (int p = g.cbeg[sj]; p < g.cbeg[sj + 1]; ++p) {
-    const int r = g.crow[static_cast<size_t>(p)];
-    if (r != i && !g.deleted(r) && g.cval[static_cast<size_t>(p)] != 0.0) ++len_c;
-  }
+  column_rest(j, [&](int, double) { ++len_c; });
+  if (k >= 0) column_rest(k, [&](int, double) { ++len_k; });
+  const int extra_i = k >= 0 ? len_k + 1 : 0, extra_r = k >= 0 ? len_k + 3 : 0;
   Room room;
-  if (!reserve(g.post, len_i + len_c + 6, len_i + len_c + 4, &room)) return 0;
+  if (!reserve(g.post, len_i + len_c + 6 + extra_i, len_i + len_c + 4 + extra_r, &room)) return 0;
   int q = 0;
   for (int p = g.rbeg[si]; p < g.rbeg[si + 1]; ++p) {
-    const int k = g.rcol[static_cast<size_t>(p)];
-    if (g.removed(k) || g.rval[static_cast<size_t>(p)] == 0.0) continue;
-    room.ints[q] = k;
+    const int c = g.rcol[static_cast<size_t>(p)];
+    if (g.removed(c) || g.rval[static_cast<size_t>(p)] == 0.0) continue;
+    room.ints[q] = c;
     room.reals[q] = g.rval[static_cast<size_t>(p)];
     ++q;
   }
-  for (int p = g.cbeg[sj]; p < g.cbeg[sj + 1]; ++p) {
-    const int r = g.crow[static_cast<size_t>(p)];
-    if (r == i || g.deleted(r) || g.cval[static_cast<size_t>(p)] == 0.0) continue;
+  column_rest(j, [&](int r, double v) {
     room.ints[q] = r;
-    room.reals[q] = g.cval[static_cast<size_t>(p)];
+    room.reals[q] = v;
     ++q;
+  });
+  int qr = q;
+  if (k >= 0) {
+    const size_t sk = static_cast<size_t>(k);
+    column_rest(k, [&](int r, double v) {
+      room.ints[q++] = r;
+      room.reals[qr++] = v;
+    });
+    room.ints[q++] = len_k + 1;
+    room.reals[qr++] = g.cost[sk];
+    room.reals[qr++] = g.ub[sk];
+    room.reals[qr++] = g.lb[sk];
   }
+  const size_t sj = static_cast<size_t>(j);
   room.ints[q] = len_i;
   room.ints[q + 1] = len_c + 1;
   room.ints[q + 2] = j;
-  room.ints[q + 3] = -1;
+  room.ints[q + 3] = k;
   room.ints[q + 4] = i;
   room.ints[q + 5] = kRecRowElimination;
-  room.reals[q] = g.cost[sj];
-  room.reals[q + 1] = g.rhs[si];
-  room.reals[q + 2] = g.ub[sj];
-  room.reals[q + 3] = g.lb[sj];
+  room.reals[qr] = g.cost[sj];
+  room.reals[qr + 1] = g.rhs[si];
+  room.reals[qr + 2] = g.ub[sj];
+  room.reals[qr + 3] = g.lb[sj];
   return 1;
 }
 

@@ -128,6 +128,66 @@ struct Undo {
     set_row_status(i, kAtLower);
   }
 
+  // Column j, alone in equation row i beside column k, was eliminated and
+  // its bounds passed to k. The row's dual makes j basic, unless k sits on
+  // a bound that only j's bounds gave it: then k turns basic and j takes
+  // that bound.
+  void pair_elimination(const int* ints, const double* reals, int len_i, int n_c, int n_k,
+                        int j, int k, int i) {
+    const double* kc = reals + len_i + n_c;  // k's column entries, then its data
+    const double cost_k = kc[n_k], ub_k = kc[n_k + 1], lb_k = kc[n_k + 2];
+    const double* tail = kc + n_k + 3;
+    const double cost_j = tail[0], rhs = tail[1], ub_j = tail[2], lb_j = tail[3];
+    double a_j = 0.0, a_k = 0.0;
+    for (int q = 0; q < len_i; ++q) {
+      if (ints[q] == j) a_j = reals[q];
+      if (ints[q] == k) a_k = reals[q];
+    }
+    if (a_j == 0.0) return;
+    const size_t sj = static_cast<size_t>(j), sk = static_cast<size_t>(k);
+    const double xk = x[sk];
+    const double xj = (rhs - a_k * xk) / a_j;
+    x[sj] = xj;
+    blo[sj] = lb_j, bup[sj] = ub_j, blo[sk] = lb_k, bup[sk] = ub_k;
+    noted[sj] = noted[sk] = 1;
+    if (!duals) return;
+    const bool k_inside = !(lb_k > -kPreInfLimit && near(xk, lb_k)) &&
+                          !(ub_k < kPreInfLimit && near(xk, ub_k));
+    const bool j_at_bound = (lb_j > -kPreInfLimit && near(xj, lb_j)) ||
+                            (ub_j < kPreInfLimit && near(xj, ub_j));
+    bool swap;
+    if (statuses) {
+      // k nonbasic on a bound that is not its own.
+      const int s = cbas[sk];
+      swap = (s == kAtLower && !(lb_k > -kPreInfLimit && near(xk, lb_k))) ||
+             (s == kAtUpper && !(ub_k < kPreInfLimit && near(xk, ub_k)));
+    } else {
+      swap = k_inside && j_at_bound;
+    }
+    double dj_j = cost_j;
+    for (int q = 0; q < n_c; ++q) dj_j -= reals[len_i + q] * y(ints[len_i + q]);
+    if (!swap) {
+      y(i) = dj_j / a_j;
+      dj[sj] = 0.0;
+      set_col_status(j, kBasic);
+      set_row_status(i, kAtLower);
+      return;
+    }
+    double d_k = cost_k;
+    for (int q = 0; q < n_k; ++q) d_k -= kc[q] * y(ints[len_i + n_c + q]);
+    y(i) = d_k / a_k;
+    dj[sk] = 0.0;
+    dj[sj] = dj_j - a_j * y(i);
+    // The bound of j that gave k the bound k sits on: k rises with j when
+    // a_j / a_k < 0.
+    bool j_low = lb_j > -kPreInfLimit &&
+                 (ub_j >= kPreInfLimit || std::fabs(xj - lb_j) <= std::fabs(xj - ub_j));
+    if (statuses) j_low = (cbas[sk] == kAtLower) == (a_j / a_k < 0);
+    set_col_status(k, kBasic);
+    set_col_status(j, j_low ? kAtLower : kAtUpper);
+    set_row_status(i, kAtLower);
+  }
+
   void forcing_row(const int* cols, const double* vals, int cnt, int i) {
     if (!duals) return;
     // Which end of the activity range the row was forced to.
@@ -278,7 +338,17 @@ struct Undo {
           const int i = I[pi - 2], second = I[pi - 3], j = I[pi - 4];
           const int len_j = I[pi - 5], len_i = I[pi - 6];
           const int n_c = len_j - 1;
-          if (second >= 0 || n_c < 0 || len_i < 0) return false;
+          if (n_c < 0 || len_i < 0) return false;
+          if (second >= 0) {
+            if (pi < 7) return false;
+            const int n_k = I[pi - 7] - 1;
+            const long long ni = len_i + n_c + n_k + 7, nr = len_i + n_c + n_k + 7;
+            if (n_k < 0 || pi < ni || pr < nr) return false;
+            pair_elimination(I + pi - ni, R + pr - nr, len_i, n_c, n_k, j, second, i);
+            pi -= ni;
+            pr -= nr;
+            break;
+          }
           if (pi < len_i + n_c + 6 || pr < len_i + n_c + 4) return false;
           row_elimination(I + pi - 6 - len_i - n_c, R + pr - 4 - len_i - n_c, len_i, n_c, j, i);
           pi -= len_i + n_c + 6;
@@ -370,6 +440,10 @@ struct Undo {
         if (duals) d -= model->values[p] * io.y[r];
       }
       if (io.dj) io.dj[j] = duals ? d : 0.0;
+      // A fixed column sits on the side its reduced cost asks for.
+      if (statuses && duals && model->lower_bounds[j] == model->upper_bounds[j] &&
+          (io.cbas[j] == kAtLower || io.cbas[j] == kAtUpper))
+        io.cbas[j] = sigma * d >= 0 ? kAtLower : kAtUpper;
     }
     if (io.slack)
       for (int i = 0; i < m; ++i) io.slack[i] = model->rhs[i] - act[static_cast<size_t>(i)];
