@@ -85,6 +85,10 @@ std::vector<Case> reduction_cases() {
       // Everything fixed: the presolve solves the model alone.
       {"every column fixed", dense(1, {1, 1}, {{1, 0}, {0, 1}}, "EE", {1, 2}, {0, 0}, {5, 5}),
        254},
+      // x's cost wants it down and it only uses up the slack of <= rows:
+      // fixed at its lower bound (the level keeps the other passes off).
+      {"dual fixing", dense(1, {2, -1, -1}, {{1, 1, 0}, {1, 0, 1}}, "LL", {4, 3}, {0, 0, 0},
+                            {5, 3, 2}), 0x8},
       // Maximisation through a forcing row at its upper end.
       {"forcing row at the maximum", dense(-1, {1, 1, 1}, {{1, 1, 0}, {0, 1, 1}}, "GL", {6, 7},
                                            {0, 0, 0}, {3, 3, 9}), 254},

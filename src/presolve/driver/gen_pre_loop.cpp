@@ -1,6 +1,7 @@
 // The pass loop of the general presolve: sweeps of the row stage (row
-// checks and column scan, "sp1"), doubleton eliminations ("eli"), forcing
-// rows ("spb") and duplicate columns ("dcp"), until a whole sweep changes nothing; and print_newsize,
+// checks and column scan, "sp1"), dual fixing ("sdb"), doubleton
+// eliminations ("eli"), forcing
+// rows ("spb"), duplicate rows ("drp") and duplicate columns ("dcp"), until a whole sweep changes nothing; and print_newsize,
 // the progress line and progress check after every pass that changed
 // something.
 #include <cstdio>
@@ -50,6 +51,7 @@ int run_sweeps(genpre& g, int print, lt_time start, double time_limit, int* chan
     *changed = 1;
     return print_newsize(*g.size, tag, bit, start, print, time_limit);
   };
+  int dup_rows_run = 0;
   for (;;) {
     if (g.level & kPreRowChecks) {
       // Row checks and column scans until neither changes anything; the
@@ -67,6 +69,12 @@ int run_sweeps(genpre& g, int print, lt_time start, double time_limit, int* chan
         if (int rc = report("sp1", 2)) return rc;
       }
     }
+    const int f = genpre_dual_fixing(g);
+    if (f < 0 || f == kPassMemory) return f;
+    if (f > 0) {
+      if (int rc = report("sdb", 8)) return rc;
+      continue;
+    }
     const int e = genpre_doubleton(g);
     if (e < 0 || e == kPassMemory) return e;
     if (e > 0) {
@@ -78,6 +86,16 @@ int run_sweeps(genpre& g, int print, lt_time start, double time_limit, int* chan
     if (t > 0) {
       if (int rc = report("spb", 4)) return rc;
       continue;
+    }
+    // The duplicate-row pass, the most expensive, runs a few times only.
+    if (dup_rows_run < 3) {
+      ++dup_rows_run;
+      const int r = genpre_dup_row(g);
+      if (r < 0 || r == kPassMemory) return r;
+      if (r > 0) {
+        if (int rc = report("drp", 64)) return rc;
+        continue;
+      }
     }
     const int d = genpre_dup_col(g);
     if (d < 0 || d == kPassMemory) return d;

@@ -142,6 +142,12 @@ int genpre_doubleton(genpre& g);
 // Forcing rows: rows whose activity range meets the right-hand side at
 // one end fix all their columns there.
 int do_bound_tigh(genpre& g);
+// Dual fixing: columns that only use up inequality slacks when they move
+// against their cost are fixed at that bound.
+int genpre_dual_fixing(genpre& g);
+// Duplicate equations: a row that is a multiple of another goes (or
+// proves the model infeasible).
+int genpre_dup_row(genpre& g);
 // Duplicate columns with proportional entries and costs are merged.
 int genpre_dup_col(genpre& g);
 
