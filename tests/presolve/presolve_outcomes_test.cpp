@@ -297,3 +297,61 @@ TEST_F(PresolveDriver, LogShowsTheTableHeaderAndPassLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A start point loaded after a presolved solve is carried into the kept
+// reduced model: at the mapped optimum the reduced objective is the
+// original optimum (costs moved by eliminations and merges included).
+TEST(PresolveStartPoint, MappedIntoTheKeptReducedModel) {
+  int rc = 0;
+  pPMenv env = PMcreateEnv(&rc, nullptr);
+  ASSERT_NE(env, nullptr);
+  const Lp lp = dense(1, {1, 2, 1, -1, 3}, {{1, 2, 1, 0, 0}, {-1, -2, 1, 1, 0}, {0, 0, 0, 1, 2}},
+                      "GGL", {3, -1, 8}, {0, 0, 0, 0, 0}, {1, 5, 10, 6, kInf});
+  pPMmodel model = pretest::load(env, lp);
+  ASSERT_NE(model, nullptr);
+  PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, 254);
+  int status = 0;
+  ASSERT_EQ(PMoptimize(model, 0, &status), 0);
+  ASSERT_EQ(status, 2);
+  ModelRecord* reduced = model->presolved_model;
+  ASSERT_NE(reduced, nullptr);
+  double optimum = 0.0;
+  PMgetInfo(model, PM_DINFO_POBJ, &optimum);
+  std::vector<double> x(static_cast<size_t>(lp.n()));
+  PMgetPrimalSolution(model, x.data());
+  ASSERT_EQ(PMloadVarStartPoint(model, x.data()), 0);
+  ASSERT_EQ(model->presolved_model, reduced) << "the presolve was dropped";
+  ASSERT_NE(reduced->primal_start, nullptr);
+  double value = reduced->objective_constant;
+  for (int k = 0; k < reduced->n_vars; ++k) value += reduced->objective[k] * reduced->primal_start[k];
+  EXPECT_NEAR(value, optimum, 1e-9 * std::max(1.0, std::fabs(optimum)));
+  PMdeleteModel(&model);
+  PMdeleteEnv(&env);
+}
+
+// The exported presolved copy of a linear model is the general presolve's
+// reduced model.
+TEST(PresolvePrepModel, LinearModelGetsTheReducedCopy) {
+  int rc = 0;
+  pPMenv env = PMcreateEnv(&rc, nullptr);
+  ASSERT_NE(env, nullptr);
+  const Lp lp = dense(1, {1, 1, 2}, {{2, 0, 0}, {1, 1, 1}}, "EG", {4, 5}, {0, 0, 0}, {3, 5, 5});
+  pPMmodel model = pretest::load(env, lp);
+  ASSERT_NE(model, nullptr);
+  PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, 254);
+  int error = -1;
+  pPMmodel copy = PMcreatePrepModel(model, &error);
+  EXPECT_EQ(error, 0);
+  ASSERT_NE(copy, nullptr);
+  int rows = -1, cols = -1;
+  PMgetInfo(copy, PM_IINFO_NUM_CONS, &rows);
+  PMgetInfo(copy, PM_IINFO_NUM_VARS, &cols);
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(cols, 2);
+  PMdeleteModel(&model);  // the copy is the model's presolved model
+  PMdeleteEnv(&env);
+}
+
+}  // namespace

@@ -4,12 +4,15 @@
 // feasibility checks.
 #include "presolve/driver/presolve_lp_path.h"
 
+#include <vector>
+
 #include "model/prep/prep_model.h"
 #include "model/record/model.h"
 #include "model/record/results.h"
 #include "pemlo.h"
 #include "presolve/driver/genpre.h"
 #include "presolve/post/genpre_postsolve.h"
+#include "presolve/post/genpre_records.h"
 #include "solve/optimize.h"
 
 namespace pm {
@@ -141,6 +144,26 @@ int reoptimization_method(ModelRecord* model, ModelRecord* copy, int result) {
 }
 
 }  // namespace
+
+int map_start_to_presolved(ModelRecord* model, const double* x) {
+  ModelRecord* copy = model->presolved_model;
+  const post_stack* stack = model->postsolve_stack;
+  if (!copy || !stack || stack->omodel != model || stack->ncols != model->n_vars ||
+      stack->nrows != model->n_cons || stack->reduced_cols != copy->n_vars)
+    return PMERR_INFO_NOT_AVAILABLE;
+  const int n = model->n_vars, m = model->n_cons;
+  std::vector<double> slacks(static_cast<size_t>(m)), reduced(static_cast<size_t>(copy->n_vars) + 1);
+  for (int i = 0; i < m; ++i) slacks[static_cast<size_t>(i)] = model->rhs[i];
+  for (int j = 0; j < n; ++j) {
+    const int b = model->column_starts[j];
+    const int len = model->column_lengths ? model->column_lengths[j] : model->column_starts[j + 1] - b;
+    for (int p = b; p < b + len; ++p)
+      slacks[static_cast<size_t>(model->row_indices[p])] -= model->values[p] * x[j];
+  }
+  if (!genpre_use_pre_stack_red_x(stack, reduced.data(), x, slacks.data()))
+    return PMERR_INTERNAL_ERROR;
+  return PMloadVarStartPoint(copy, reduced.data());
+}
 
 int presolved_lp_solve(ModelRecord* model, int method, int* result) {
   *result = 0;

@@ -14,4 +14,9 @@ namespace pm {
 // confirm).
 int presolved_lp_solve(ModelRecord* model, int method, int* result);
 
+// Loads the start point x of `model` into its kept presolved model,
+// mapped through the postsolve stack: 0, or nonzero when there is no such
+// pair or the point cannot be mapped.
+int map_start_to_presolved(ModelRecord* model, const double* x);
+
 }  // namespace pm

@@ -65,4 +65,10 @@ struct UndoArrays {
 int gen_undo_pre_stack(const post_stack& stack, ModelRecord* model, const UndoArrays& io,
                        int dual_ok);
 
+// Maps a point x of the original model (with its row slacks, rhs minus
+// activity, or NULL) into the reduced model's columns through the stack,
+// oldest record first. 1, or 0 for a stack that cannot be read.
+int genpre_use_pre_stack_red_x(const post_stack* stack, double* reduced, const double* x,
+                               const double* row_slacks);
+
 }  // namespace pm

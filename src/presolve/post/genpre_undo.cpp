@@ -465,3 +465,86 @@ int gen_undo_pre_stack(const post_stack& stack, ModelRecord* model, const UndoAr
 }
 
 }  // namespace pm
+
+namespace pm {
+
+int genpre_use_pre_stack_red_x(const post_stack* stack, double* reduced, const double* x,
+                               const double* row_slacks) {
+  if (!stack || !reduced || !x) return 0;
+  const int n0 = stack->ncols, nw = n0 + stack->nextra;
+  // Record ends, newest first.
+  struct Mark {
+    long long i, r;
+  };
+  std::vector<Mark> marks;
+  long long pi = stack->itop, pr = stack->rtop;
+  const int* I = stack->istack;
+  while (pi > 0) {
+    marks.push_back({pi, pr});
+    const int code = I[pi - 1];
+    long long ni = 0, nr = 0;
+    switch (code) {
+      case kRecRowDeletion: ni = 2; break;
+      case kRecFixedColumn: {
+        if (pi < 6) return 0;
+        const int c = I[pi - 4], g = c < 0 ? ~c : c;
+        ni = g + 6, nr = g + 4;
+        break;
+      }
+      case kRecRowElimination: {
+        if (pi < 7) return 0;
+        const int second = I[pi - 3], len_j = I[pi - 5], len_i = I[pi - 6];
+        const int n_k = second >= 0 ? I[pi - 7] - 1 : -1;
+        ni = len_i + len_j - 1 + 6 + (second >= 0 ? n_k + 1 : 0);
+        nr = len_i + len_j - 1 + 4 + (second >= 0 ? n_k + 3 : 0);
+        break;
+      }
+      case kRecColumnMap:
+      case kRecRowMap:
+        if (pi < 2) return 0;
+        ni = I[pi - 2] + 2;
+        break;
+      case kRecDuplicateColumn: ni = 3, nr = 6; break;
+      case kRecForcingRow: {
+        if (pi < 4) return 0;
+        const int second = I[pi - 3], cnt = I[pi - 4];
+        const int cnt_k = second >= 0 && pi >= 5 ? I[pi - 5] : 0;
+        ni = cnt + 4 + (second >= 0 ? cnt_k + 1 : 0);
+        nr = cnt + (second >= 0 ? cnt_k : 0);
+        break;
+      }
+      case kRecSlackColumn: ni = 4; break;
+      case kRecSingletonSlack: ni = 4, nr = 2; break;
+      default: return 0;
+    }
+    if (ni <= 0 || ni > pi || nr > pr) return 0;
+    pi -= ni;
+    pr -= nr;
+  }
+  std::vector<double> work(static_cast<size_t>(nw), 0.0);
+  std::copy(x, x + n0, work.begin());
+  bool mapped = false;
+  for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+    const int code = I[it->i - 1];
+    if (code == kRecDuplicateColumn) {
+      const int j = I[it->i - 3], k = I[it->i - 2];
+      const double f = stack->rstack[it->r - 1];
+      if (j >= 0 && j < nw && k >= 0 && k < nw)
+        work[static_cast<size_t>(k)] += f * work[static_cast<size_t>(j)];
+    } else if (code == kRecSlackColumn) {
+      const int sign = I[it->i - 4], i = I[it->i - 3], c = I[it->i - 2];
+      if (row_slacks && c >= 0 && c < nw && i >= 0 && i < stack->nrows)
+        work[static_cast<size_t>(c)] = (sign >= 0 ? 1.0 : -1.0) * row_slacks[i];
+    } else if (code == kRecColumnMap) {
+      const int count = I[it->i - 2];
+      const int* map = I + it->i - 2 - count;
+      for (int k = 0; k < count; ++k)
+        if (map[k] >= 0 && map[k] < nw) reduced[k] = work[static_cast<size_t>(map[k])];
+      mapped = true;
+    }
+  }
+  if (!mapped) std::copy(work.begin(), work.begin() + n0, reduced);
+  return 1;
+}
+
+}  // namespace pm
