@@ -286,6 +286,20 @@ TEST_F(PresolveDriver, UnknownRecordStopsThePostsolveWith2015) {
   EXPECT_EQ(pm::genpre_postsolv_prob(reduced_, model_, &stack_, 0), PMERR_INTERNAL_ERROR);
 }
 
+// A reduced solve that stopped on a limit before it had any solution is
+// reported with its code, and the original model stays unsolved.
+TEST_F(PresolveDriver, ReducedSolveWithoutSolutionReportsItsStop) {
+  load(dense(1, {1, 1, 2}, {{2, 0, 0}, {1, 1, 1}}, "EG", {4, 5}, {0, 0, 0}, {3, 5, 5}));
+  ASSERT_EQ(run(254), 0);
+  ASSERT_EQ(outcome_, 1);
+  ASSERT_EQ(reduced_->sol, nullptr);
+  for (int stop : {PMERR_ITERATION_LIMIT, PMERR_TIME_LIMIT, PMERR_STEP_TOO_SMALL}) {
+    reduced_->last_optim_error = stop;
+    EXPECT_EQ(pm::genpre_postsolv_prob(reduced_, model_, &stack_, 0), stop);
+    EXPECT_EQ(model_->sol->model_status, 14);
+  }
+}
+
 TEST_F(PresolveDriver, LogShowsTheTableHeaderAndPassLines) {
   load(dense(1, {1, 1, 2}, {{2, 0, 0}, {1, 1, 1}}, "EG", {4, 1}, {0, 0, 0}, {3, 5, 5}));
   pretest::captured_log().clear();

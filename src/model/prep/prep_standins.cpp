@@ -1,8 +1,8 @@
 // Weak stand-ins for the presolve services that the presolved copy calls and
 // that other subsystems provide: the MIP presolve, the set reformulation of
-// the branch-and-bound and the conflict graph release. Each answers what its caller expects for "not
-// available"; the real definitions replace them at link time, and this file
-// loses the corresponding entry when they land.
+// the branch-and-bound and the conflict graph release. Each answers what its
+// caller expects for "not available"; the real definitions replace them at
+// link time, and this file loses the corresponding entry when they land.
 #include "core/alloc.h"
 #include "model/prep/prep_model.h"
 

@@ -214,8 +214,9 @@ int genpre_postsolv_prob(ModelRecord* reduced, ModelRecord* model, post_stack* s
     s->method = 0;
     s->reduced_rows = s->reduced_cols = s->reduced_nonzeros = 0;
     if (code != 0) return code;
-    const int e = reduced->last_optim_error;
-    return acceptable_stop(e) ? 0 : e;
+    // Without a solution nothing was rebuilt: a limit or stop of the
+    // reduced solve is reported as it is, never as success.
+    return reduced->last_optim_error;
   }
   s->model_status = r->model_status;
   s->method = r->method;
