@@ -107,7 +107,12 @@ int solve_copy(ModelRecord* model, ModelRecord* copy, int method) {
   }
   if (model->sol) copy->sol->start_time = model->sol->start_time;
   copy->last_optim_error = 0;
-  if (model->glp) PMfreeSolverMemory(model);
+  // The model's own work record goes; its presolve state (the copy being
+  // solved) stays, so the solver-memory release that drops both is not used.
+  if (model->glp) {
+    freeglp(model->glp);
+    model->glp = nullptr;
+  }
   const int rc = ydo_the_lp_opt(copy, method);
   copy->last_optim_error = rc;
   return rc;
