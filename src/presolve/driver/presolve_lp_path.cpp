@@ -197,8 +197,13 @@ int presolved_lp_solve(ModelRecord* model, int method, int* result) {
     }
   }
   *result = genpre_postsolv_prob(copy, model, stack, code);
-  const int reopt = reoptimization_method(model, copy, *result);
-  if (reopt) {
+  // An infeasible or unbounded answer is given on the original model, so
+  // that its ray and statuses are the original's own.
+  const int ms = model->sol ? model->sol->model_status : 0;
+  const bool verdict = *result == 0 && copy &&
+                       (ms == kStatusInfeasible || ms == kStatusUnbounded || ms == kStatusInfOrUnb);
+  const int reopt = verdict ? method : reoptimization_method(model, copy, *result);
+  if (verdict || reopt) {
     warn(model, "\nPerforming postsolve reoptimization ...");
     const int method_kept = model->sol->method;
     *result = ydo_the_lp_opt(model, reopt);
