@@ -8,6 +8,7 @@
 #include "iis/iis_pam.h"
 #include "model/record/model.h"
 #include "model/record/results.h"
+#include "presolve/driver/presolve_lp_path.h"
 #include "simplex/record/glp.h"
 #include "simplex/record/splex_pam.h"
 #include "simplex/entry/timelapsed.h"
@@ -429,12 +430,14 @@ int PMoptimizeLP(ModelRecord* model, int method) {
                          model->nlp_nonzeros + model->nlp_obj_count > 0;
   if (nonlinear && int_param(model, PM_IPARAM_NLP_SOLVE_AS_LP, 0) == 0) return 0;
 
-  // The general presolve is not part of this build: every LP takes the
-  // direct solve (the simplex's own LP presolve runs inside the simplex
-  // entry when its mode is set).
-  if (model->presolved_model || model->postsolve_stack) PMfreePresolvMemory(model);
-
-  int rc = ydo_the_lp_opt(model, method);
+  // The general presolve, when the level asks for it, wraps the solve; the
+  // simplex's own low-memory presolve runs inside the simplex entry.
+  int rc = 0;
+  if (presolved_lp_solve(model, method, &rc)) {
+    if (rc == 0 && model->obj_pool && is_top_level(model)) rc = lexicographic_objective_loop(model);
+    return rc;
+  }
+  rc = ydo_the_lp_opt(model, method);
   const SplexPam* sp = model->splex_pam;
   if (rc == 0 && model->sol && model->sol->model_status == kStatusInfOrUnb &&
       int_param(model, PM_IPARAM_SOLVER_IUSOL, 0) != 0 && !(sp && sp->dualmode)) {

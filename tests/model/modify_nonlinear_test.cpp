@@ -76,6 +76,9 @@ TEST_F(ModifyNonlinear, ObjectiveColumnEdits) {
 
 TEST_F(ModifyNonlinear, ObjectiveValuesBecomeCostsAndSolverMemoryGoes) {
   int status = 0;
+  // The work record under test is the model's own: a direct solve (a
+  // presolved solve keeps it on the presolved copy).
+  ASSERT_EQ(PMsetModelIntParameter(model_, PM_IPARAM_LP_PRELEVEL, 0), 0);
   ASSERT_EQ(PMoptimize(model_, 0, &status), 0);
   ASSERT_NE(model_->glp, nullptr);
   int cols[] = {1, 2};

@@ -501,6 +501,9 @@ TEST_F(ModifyStructure, SideStructuresExcludeEachOther) {
 // follow it.
 TEST_F(ModifyStructure, FailedEditsKeepTheWorkRecord) {
   int status = 0;
+  // The work record under test is the model's own: a direct solve (a
+  // presolved solve keeps it on the presolved copy).
+  ASSERT_EQ(PMsetModelIntParameter(model_, PM_IPARAM_LP_PRELEVEL, 0), 0);
   ASSERT_EQ(PMoptimize(model_, 0, &status), 0);
   ASSERT_EQ(status, PM_STATUS_BASIC_OPTIMAL);
   GLP* const glp = model_->glp;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/alloc.h"
+#include "presolve/driver/presolve_lp_path.h"
 #include "core/api_guard.h"
 #include "model/record/model.h"
 #include "nlp/instr_load.h"
@@ -286,8 +287,11 @@ extern "C" PM_API int PMloadVarStartPoint(pPMmodel pModel, const double* padPrim
   return pm::api_guard([&] {
     if (int rc = pm::store_full_point(pModel, &pModel->primal_start, padPrimal)) return rc;
     pm::instr_note_start_point(pModel, padPrimal);
-    // A presolve stack from an earlier solve no longer matches the point.
-    if (pModel->postsolve_stack || pModel->presolved_model) pm::PMfreePresolvMemory(pModel);
+    // A kept general presolve takes the point over into its reduced model;
+    // any other presolve state no longer matches the point.
+    if (pModel->postsolve_stack || pModel->presolved_model) {
+      if (pm::map_start_to_presolved(pModel, padPrimal) != 0) pm::PMfreePresolvMemory(pModel);
+    }
     return 0;
   });
 }

@@ -1,26 +1,14 @@
 // Weak stand-ins for the presolve services that the presolved copy calls and
-// that other subsystems provide: the general presolve, the MIP presolve, the
-// set reformulation of the branch-and-bound, the conflict graph release and
-// the postsolve stack release. Each answers what its caller expects for "not
-// available"; the real definitions replace them at link time, and this file
-// loses the corresponding entry when they land.
+// that other subsystems provide: the MIP presolve, the set reformulation of
+// the branch-and-bound and the conflict graph release. Each answers what its
+// caller expects for "not available"; the real definitions replace them at
+// link time, and this file loses the corresponding entry when they land.
 #include "core/alloc.h"
 #include "model/prep/prep_model.h"
 
 #define PM_WEAK __attribute__((weak))
 
 namespace pm {
-
-PM_WEAK int gen_pre(ModelRecord* model, ModelRecord** reduced, post_stack* stack, int level,
-                    int elim_fill, int print_level, int* outcome, int mode, double time_limit,
-                    int ignore_integrality, int protect_nonlinear, int keep_going, int lp_only) {
-  (void)model, (void)stack, (void)level, (void)elim_fill, (void)print_level, (void)mode;
-  (void)time_limit, (void)ignore_integrality, (void)protect_nonlinear, (void)keep_going;
-  (void)lp_only;
-  if (reduced) *reduced = nullptr;
-  if (outcome) *outcome = 0;
-  return PMERR_NOT_SUPPORTED;
-}
 
 PM_WEAK int mip_pre(ModelRecord* model, ModelRecord** reduced, post_stack* stack, int level,
                     int max_fill, int print_level, int* outcome, int use_cutoff,
@@ -58,13 +46,6 @@ PM_WEAK int bnb_del_sets_prob(ModelRecord* model) {
 // The stand-in MIP presolve never builds a graph.
 PM_WEAK void cgraph_destroy(cgraph** graph) {
   if (graph) *graph = nullptr;
-}
-
-PM_WEAK void deallocate_poststack(post_stack* stack) {
-  if (!stack) return;
-  pm_free(&stack->istack);
-  pm_free(&stack->rstack);
-  *stack = post_stack{};
 }
 
 }  // namespace pm
