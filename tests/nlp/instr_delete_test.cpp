@@ -12,7 +12,7 @@
 #include "instr_fixture.h"
 #include "global/gop_pam.h"
 #include "model/record/model.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 #include "pemlo.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Instruction-list models: loading, reading back, the derived LP/QP/NLP
 // data, the load errors, copies, and the store's upkeep when the model's
 // other loaders and the column deletion change the variables.
-#include "nlp/instr_load.h"
+#include "nlp/store/instr_load.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "../model/model_fixture.h"
 #include "instr_fixture.h"
 #include "model/record/model.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 #include "pemlo.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "env_model_fixture.h"
 #include "instr_fixture.h"
 #include "model/record/model.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 #include "pemlo.h"
 
 namespace {

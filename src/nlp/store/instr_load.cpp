@@ -2,7 +2,7 @@
 // the store, splits the rows into their linear, quadratic and nonlinear
 // parts, hands those to the model's LP, QP and NLP loaders, and keeps the
 // code when the model is not linear (or when the host asks for it).
-#include "nlp/instr_load.h"
+#include "nlp/store/instr_load.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,8 +15,8 @@
 #include "model/record/model.h"
 #include "model/pool/pools.h"
 #include "model/record/results.h"
-#include "nlp/funcalc_standin.h"
-#include "nlp/instr_store.h"
+#include "nlp/eval/funcalc_standin.h"
+#include "nlp/store/instr_store.h"
 #include "simplex/entry/timelapsed.h"
 
 namespace pm {

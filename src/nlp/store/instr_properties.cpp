@@ -10,8 +10,8 @@
 #include "core/api_guard.h"
 #include "model/record/model.h"
 #include "model/record/structure.h"
-#include "nlp/instr_load.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_load.h"
+#include "nlp/store/instr_store.h"
 
 namespace pm {
 

@@ -4,7 +4,7 @@
 // lists must) and the relay to a user-function library (never loaded in
 // this build, so every call fails with 1). The issues that build the
 // evaluator and the user-function relay delete this file.
-#include "nlp/funcalc_standin.h"
+#include "nlp/eval/funcalc_standin.h"
 
 namespace pm {
 

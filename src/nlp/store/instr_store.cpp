@@ -1,6 +1,6 @@
 // The instruction store: creation, release, the work-area allocators of the
 // loaders and the deep copy used by model copies.
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 
 #include <algorithm>
 #include <new>

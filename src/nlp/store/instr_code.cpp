@@ -7,7 +7,7 @@
 
 #include "core/api_guard.h"
 #include "model/record/model.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 
 namespace pm {
 
