@@ -17,12 +17,6 @@
 
 namespace {
 
-using pm::EP_EXP;
-using pm::EP_MINUS;
-using pm::EP_MULTIPLY;
-using pm::EP_PLUS;
-using pm::EP_PUSH_NUM;
-using pm::EP_PUSH_VAR;
 
 using Words = std::vector<int>;
 

@@ -14,11 +14,6 @@
 
 namespace {
 
-using pm::EP_MINUS;
-using pm::EP_MULTIPLY;
-using pm::EP_PLUS;
-using pm::EP_PUSH_NUM;
-using pm::EP_PUSH_VAR;
 
 // min 2 x0 + 3 x1 + 1
 //   r0: x0 + x1 - 4 <= 0

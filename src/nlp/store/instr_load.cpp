@@ -820,13 +820,13 @@ extern "C" PM_API int PMloadNLPDense(pPMmodel pModel, int nCons, int nVars, int 
     for (int r = 0; r <= m; ++r) {
       const std::size_t base = static_cast<std::size_t>(piece) * static_cast<std::size_t>(r);
       std::size_t p = base;
-      code[p++] = pm::EP_PUSH_NUM;
+      code[p++] = EP_PUSH_NUM;
       code[p++] = r;
       for (int j = 0; j < n; ++j) {
-        code[p++] = pm::EP_PUSH_VAR;
+        code[p++] = EP_PUSH_VAR;
         code[p++] = j;
       }
-      code[p++] = pm::EP_USER;
+      code[p++] = EP_USER;
       code[p++] = n + 1;
       begins[static_cast<std::size_t>(r)] = static_cast<int>(base);
       lengths[static_cast<std::size_t>(r)] = static_cast<int>(piece);
