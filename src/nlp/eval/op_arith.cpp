@@ -152,6 +152,14 @@ bool quadratic_left_below(const EvalFrame& f, int k) {
   return false;
 }
 
+bool nonlinear_left_below(const EvalFrame& f, int k) {
+  const InstructionRecord& s = *f.store;
+  for (int i = 0; i < k; ++i)
+    for (int n = f.lf[i]; n >= 0; n = s.next.data[static_cast<std::size_t>(n)])
+      if (s.mark.data[static_cast<std::size_t>(n)] > 0) return true;
+  return false;
+}
+
 int expand_sum(EvalFrame& f, int k, bool minus) {
   InstructionRecord& s = *f.store;
   const int b = k + 1;
@@ -193,6 +201,8 @@ int expand_multiply(EvalFrame& f, int k) {
       FreeLF(s, f.lf[i]);
     }
     if (f.quadratic_seen && !quadratic_left_below(f, k)) f.quadratic_seen = f.nonlinear_seen = 0;
+    // a nonlinear factor times zero leaves the row linear when nothing below is nonlinear
+    if (f.nonlinear_seen && !f.quadratic_seen && !nonlinear_left_below(f, k)) f.nonlinear_seen = 0;
     set_plain_zero(f, k);
     return 0;
   }

@@ -96,9 +96,12 @@ int CheckNonlinearRow(const int* code, int begin, int end, int variable_count,
         if (w(1) < 1) return kSyntax;
         for (int k = 0; k < w(1); ++k) {
           const int operand = w(2 + k);
-          if (c == EP_VPUSH_VAR && (operand < 0 || operand >= variable_count)) return kSyntax;
+          // -8 in a variable list stands for the constant 0
+          const bool zero = c == EP_VPUSH_VAR && operand == -8;
+          if (c == EP_VPUSH_VAR && !zero && (operand < 0 || operand >= variable_count))
+            return kSyntax;
           if (c == EP_VPUSH_NUM && !number_ok(operand)) return kSyntax;
-          degrees.push_back(c == EP_VPUSH_VAR ? kLinear : kConstant);
+          degrees.push_back(c == EP_VPUSH_VAR && !zero ? kLinear : kConstant);
         }
         break;
       case EP_USRCOD:
