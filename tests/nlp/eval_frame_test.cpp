@@ -256,4 +256,52 @@ TEST_F(Frame, UserFunctionsAreCalledAndDifferenced) {
   EXPECT_EQ(e.value, 1e30);
 }
 
+TEST_F(Frame, ListOperatorsAtTheirStatedPoints) {
+  // numbers: 0: 1, 1: 2, 2: 3, 3: 5, 4: 7, 5: 30, 6: 50, 7: 51, 8: 70, 9: 0.1
+  ASSERT_EQ(load(4, {1, 2, 3, 5, 7, 30, 50, 51, 70, 0.1},
+                 {cat({var(0), {EP_VPUSH_NUM, 6, 2, 3, 3, 5, 6, 7}, {EP_VLOOKUP, 3, 0}}),
+                  cat({var(0), {EP_VPUSH_NUM, 6, 2, 3, 4, 5, 6, 8}, {EP_VLOOKUP, 3, 1}}),
+                  cat({num(9), var(0), var(1), {EP_NPV, 3}}),
+                  cat({var(0), {EP_VPUSH_NUM, 3, 0, -8, 2}, {EP_POLYNOMIAL, 2}}),
+                  cat({var(0), {EP_VPUSH_NUM, 3, 0, 1, 1}, {EP_VPUSH_VAR, 3, 1, 2, 3}, {EP_SUMIF, 3}})}),
+            0);
+  // exact lookup: 5 finds the first 5; 4 misses
+  EXPECT_EQ(value(0, {5}).value, 50);
+  const evaltest::Eval miss = value(0, {4});
+  EXPECT_EQ(miss.rc, PMERR_NUMERIC_INSTABILITY);
+  EXPECT_EQ(miss.value, 1e30);
+  // approximate lookup over (3, 5, 7)
+  EXPECT_EQ(value(1, {4}).value, 30);
+  EXPECT_EQ(value(1, {9}).value, 70);
+  EXPECT_EQ(value(1, {2}).rc, PMERR_NUMERIC_INSTABILITY);
+  // NPV(0.1; 110, 121) = 200 with the partial 1/1.1 by the first cash flow
+  const evaltest::Eval npv = partial(2, {110, 121}, 0);
+  EXPECT_NEAR(npv.value, 200, 1e-12);
+  EXPECT_NEAR(npv.deriv, 1 / 1.1, 1e-15);
+  // POLYNOMIAL(2; 1, 0, 3) at 2: 13, slope 12
+  const evaltest::Eval poly = partial(3, {2}, 0);
+  EXPECT_EQ(poly.value, 13);
+  EXPECT_EQ(poly.deriv, 12);
+  // SUMIF: criterion 1 over (1, 2, 2) picks the first summand only
+  const evaltest::Eval sumif = partial(4, {1, 10, 20, 30}, 1);
+  EXPECT_EQ(sumif.value, 10);
+  EXPECT_NEAR(sumif.deriv, 1, 1e-12);
+  EXPECT_NEAR(partial(4, {1, 10, 20, 30}, 2).deriv, 0, 1e-12);
+}
+
+// Counts below 1, a negative degree and a bad lookup kind are syntax errors,
+// checked by the interpreter on code the load check would have refused.
+TEST_F(Frame, BadCountsAreSyntaxErrors) {
+  ASSERT_EQ(load(1, {}, {cat({var(0), var(0), var(0), {EP_SUM, 3}})}), 0);
+  std::vector<int>& code = model_->instructions->constraints->code;
+  const int count_at = model_->instructions->constraints->begin[0] + 7;
+  for (int code_word : {static_cast<int>(EP_SUM), static_cast<int>(EP_AVG), static_cast<int>(EP_MAX),
+                        static_cast<int>(EP_VMULT), static_cast<int>(EP_POLYNOMIAL)}) {
+    SCOPED_TRACE(code_word);
+    code[static_cast<std::size_t>(count_at - 1)] = code_word;
+    code[static_cast<std::size_t>(count_at)] = code_word == EP_POLYNOMIAL ? -1 : 0;
+    EXPECT_EQ(value(0, {1}).rc, PMERR_INSTRUCT_SYNTAX_ERROR);
+  }
+}
+
 }  // namespace

@@ -25,8 +25,8 @@ using X = std::vector<double>;
 Row op(int code) { return {code}; }
 Row counted(int code, int n) { return {code, n}; }
 
-// Numbers of the model: 0: 2, 1: 3, 2: 0.5, 3: 10, 4: 0.1, 5: 110, 6: 121.
-const std::vector<double> kNumbers = {2, 3, 0.5, 10, 0.1, 110, 121};
+// Numbers of the model by index.
+const std::vector<double> kNumbers = {2, 3, 0.5, 10, 0.1, 110, 121, 1, 4, 5, 6, 7, 9, 30, 50, 51, 70};
 
 enum Check { kSmooth = 1, kNoPartial = 0 };
 
@@ -120,6 +120,27 @@ std::vector<Case> cases() {
       {"LogSumExp", cat({x0, x1, counted(EP_LOGSUMEXP, 2)}), {1, -2}, [](const X& x) { return std::log(std::exp(x[0]) + std::exp(x[1])); }, kSmooth, {-1, 0}, {1, 2}},
       {"LogSumAExp", cat({x0, x1, x2, var(3), counted(EP_LOGSUMAEXP, 2)}), {2, 3, 0.5, -1},
        [](const X& x) { return std::log(x[0] * std::exp(x[2]) + x[1] * std::exp(x[3])); }, kSmooth, {1, 1, -1, -1}, {2, 3, 1, 1}},
+      // vector operators
+      {"SumProd", cat({x0, x1, x2, {EP_VPUSH_NUM, 3, 8, 9, 10}, {EP_SUMPROD, 3, 2}}), {1, 2, 3}, [](const X&) { return 32.0; }, kSmooth, {-1, 0, 1}, {1, 2, 3}},
+      {"SumIf", cat({x0, {EP_VPUSH_NUM, 3, 7, 0, 0}, {EP_VPUSH_VAR, 3, 1, 2, 3}, {EP_SUMIF, 3}}), {2, 10, 20, 30}, [](const X&) { return 50.0; }, kNoPartial},
+      {"VlookupExact", cat({x0, {EP_VPUSH_NUM, 6, 1, 9, 9, 13, 14, 15}, {EP_VLOOKUP, 3, 0}}), {5}, [](const X&) { return 50.0; }, kNoPartial},
+      {"VlookupBelowRange", cat({x0, {EP_VPUSH_NUM, 6, 1, 9, 11, 13, 14, 16}, {EP_VLOOKUP, 3, 1}}), {4}, [](const X&) { return 30.0; }, kNoPartial},
+      {"VlookupAboveRange", cat({x0, {EP_VPUSH_NUM, 6, 1, 9, 11, 13, 14, 16}, {EP_VLOOKUP, 3, 1}}), {9}, [](const X&) { return 70.0; }, kNoPartial},
+      {"VlookupSelectsAVariable", cat({x0, {EP_VPUSH_NUM, 2, 1, 9}, x1, x2, {EP_VLOOKUP, 2, 1}}), {4, 2.5, -1}, [](const X& x) { return x[1]; }, kSmooth},
+      {"Vmult", cat({x0, x1, x2, {EP_VMULT, 3}}), {1.5, -2, 0.5}, [](const X& x) { return x[0] * x[1] * x[2]; }, kSmooth, {-1, 0, 1}, {1, 2, 3}},
+      {"Vand", cat({{EP_VPUSH_NUM, 3, 7, 7, -8}, {EP_VAND, 3}}), {}, [](const X&) { return 0.0; }, kNoPartial},
+      {"Vor", cat({{EP_VPUSH_NUM, 3, -8, 7, -8}, {EP_VOR, 3}}), {}, [](const X&) { return 1.0; }, kNoPartial},
+      // special functions
+      {"Polynomial", cat({x0, {EP_VPUSH_NUM, 3, 7, -8, 1}, {EP_POLYNOMIAL, 2}}), {2}, [](const X&) { return 13.0; }, kSmooth, {-1}, {2}},
+      {"XExpNAX", bin(EP_XEXPNAX), {1.5, 0.7}, [](const X& x) { return x[1] * std::exp(-x[0] / x[1]); }, kSmooth},
+      {"LmtdBySpecialRules", bin(EP_LMTD), {3, 7}, [](const X& x) { return (x[0] - x[1]) / std::log(x[0] / x[1]); }, kSmooth},
+      {"PowerUtility", bin(EP_POWERUTILITY), {1.5, 0.3}, [](const X& x) { return (std::pow(x[0], 1 - x[1]) - 1) / (1 - x[1]); }, kSmooth},
+      {"XPowDivAB", cat({x0, x1, x2, op(EP_XPOWDIVAB)}), {1.2, 0.6, 3}, [](const X& x) { return std::pow(x[0], x[1]) / (x[2] - x[0]); }, kSmooth},
+      {"LogABExpX", cat({x0, x1, x2, op(EP_LOGABEXPX)}), {0.4, 2, 3}, [](const X& x) { return std::log(x[1] + x[2] * std::exp(x[0])); }, kSmooth, {-1, 1, 1}, {1, 2, 3}},
+      {"Censor", cat({x0, x1, x2, op(EP_CENSOR)}), {2, 0, 3}, [](const X&) { return 2.0; }, kSmooth, {-1, 0, 1}, {4, 2, 3}},
+      {"CensorAbove", cat({x0, x1, x2, op(EP_CENSOR)}), {5, 0, 3}, [](const X&) { return 3.0; }, kSmooth},
+      {"ExpModDiv", un(EP_EXPMODIV), {0.7}, [](const X& x) { return std::expm1(x[0]) / x[0]; }, kSmooth, {-2}, {3}, 1e-14},
+      {"ExpModDivAtZero", un(EP_EXPMODIV), {0}, [](const X&) { return 1.0; }, kNoPartial},
   };
 }
 

@@ -13,9 +13,30 @@ int DecideStrStk(int flag_a, int flag_b, int code) {
   return (flag_a != 0 || flag_b != 0) ? -1 : 0;
 }
 
-void eval_combine_flags(EvalFrame& f, int at, int code) {
-  f.dom[at] += f.dom[at + 1];
-  f.str[at] = DecideStrStk(f.str[at], f.str[at + 1], code);
+void eval_combine_flags(EvalFrame& f, int at, int from, int code) {
+  f.dom[at] += f.dom[from];
+  f.str[at] = DecideStrStk(f.str[at], f.str[from], code);
+}
+
+int eval_nonlinear_pair(EvalFrame& f, int code, int k, int b, bool keep_quadratics) {
+  InstructionRecord& s = *f.store;
+  if (!keep_quadratics) {
+    eval_drop_quadratics(f, std::max(k, b));
+    for (int i : {k, b})
+      if (f.qf[i] >= 0) FreeQF(s, &f.qf[i]);
+  }
+  f.nonlinear_seen = 1;
+  f.merge_flag = 1;
+  PMaddNLFncList(s, code);
+  if (f.lf[k] >= 0 || f.lf[b] >= 0) {
+    int merged;
+    MergExp(s, 1, f.lf[b], f.lf[k], &merged);
+    f.lf[k] = merged;
+  }
+  f.lf[b] = -1;
+  eval_combine_flags(f, k, b, code);
+  f.val[k] = 0.0;
+  return 0;
 }
 
 bool eval_any_form(const EvalFrame& f, int at, int k) {

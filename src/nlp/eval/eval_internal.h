@@ -97,9 +97,21 @@ bool eval_any_form(const EvalFrame& f, int at, int k);
 // Releases every quadratic form on the stack up to `upto` and clears the
 // quadratic-seen flag (recognition on only).
 void eval_drop_quadratics(EvalFrame& f, int upto);
-// Sums the domain flags and combines the string flags of entries at, at+1
-// into `at`.
-void eval_combine_flags(EvalFrame& f, int at, int code);
+// Sums the domain flags and combines the string flags of entries at and
+// `from` into `at`.
+void eval_combine_flags(EvalFrame& f, int at, int from, int code);
+// eval_nonlinear for the two entries k and b (any positions), result at k.
+int eval_nonlinear_pair(EvalFrame& f, int code, int k, int b, bool keep_quadratics = false);
+// A two-operand operator of the arithmetic family (+ - * / ^, comparisons,
+// AND, OR) on the entries k and b, result at k; the stack top is not moved.
+int arith_at(EvalFrame& f, int code, int k, int b);
+// 1 or 0: the comparison `code` (EQUAL .. GTHAN) of a with b, tolerances included.
+int eval_compare(int code, double a, double b);
+// IF on the entries c, t, e (any positions), result at c.
+int if_at(EvalFrame& f, int c, int t, int e);
+// The sum of the n entries from `first` (the top entry last) into `first`;
+// the top becomes `first`.
+int eval_sum(EvalFrame& f, int n, int first);
 
 // Operator families. Each returns 0 or an error code.
 int op_push(EvalFrame& f, int code);        // pushes and constants PI, TRUE, FALSE

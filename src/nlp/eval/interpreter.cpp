@@ -48,8 +48,9 @@ struct DispatchTable {
     put(EP_XEXPNAX, EP_XEXPNAX, op_special);
     put(1161, 1166, op_further);
     put(EP_STDEV, EP_STDEV, op_aggregate);
-    put(EP_LMTD, EP_LOGIT, op_further);
-    put(EP_SIGNPOWER, EP_SIGNPOWER, op_further);
+    put(EP_LMTD, EP_RLMTD, op_special);
+    put(EP_LOGIT, EP_LOGIT, op_further);
+    put(EP_SIGNPOWER, EP_SIGNPOWER, op_special);
     put(EP_ATAN2R, EP_EXPMODIV, op_special);
     put(EP_LOGSUMEXP, EP_LOGSUMAEXP, op_aggregate);
     put(EP_POWERUTILITY, EP_CENSOR, op_special);

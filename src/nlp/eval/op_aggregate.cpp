@@ -341,6 +341,8 @@ int log_sum_exp(EvalFrame& f, int code, int n, int first) {
 
 }  // namespace
 
+int eval_sum(EvalFrame& f, int n, int first) { return sum_or_average(f, EP_SUM, n, first); }
+
 int op_aggregate(EvalFrame& f, int code) {
   int n = 0;
   if (int rc = eval_operand(f, &n)) return rc;

@@ -98,10 +98,10 @@ double binary_value(int code, double a, double b, double* pa, double* pb) {
   }
 }
 
-void binary_interval(int code, EvalFrame& f, int k) {
+void binary_interval(int code, EvalFrame& f, int k, int b) {
   double* lo = &f.lo[k];
   double* hi = &f.hi[k];
-  const double xl = f.lo[k], xh = f.hi[k], yl = f.lo[k + 1], yh = f.hi[k + 1];
+  const double xl = f.lo[k], xh = f.hi[k], yl = f.lo[b], yh = f.hi[b];
   switch (code) {
     case EP_PLUS: return IntervalPlus(lo, hi, xl, xh, yl, yh);
     case EP_MINUS: return IntervalMinus(lo, hi, xl, xh, yl, yh);
@@ -113,8 +113,11 @@ void binary_interval(int code, EvalFrame& f, int k) {
     case EP_GTOREQ: return IntervalGtoreq(lo, hi, xl, xh, yl, yh);
     case EP_LTHAN: return IntervalLthan(lo, hi, xl, xh, yl, yh);
     case EP_GTHAN: return IntervalGthan(lo, hi, xl, xh, yl, yh);
-    case EP_AND: return IntervalExtAnd(&f.lo[k], &f.hi[k], 2, lo, hi);
-    case EP_OR: return IntervalExtOr(&f.lo[k], &f.hi[k], 2, lo, hi);
+    case EP_AND:
+    case EP_OR: {
+      const double los[2] = {xl, yl}, his[2] = {xh, yh};
+      return code == EP_AND ? IntervalExtAnd(los, his, 2, lo, hi) : IntervalExtOr(los, his, 2, lo, hi);
+    }
     default: return;
   }
 }
@@ -160,14 +163,13 @@ bool nonlinear_left_below(const EvalFrame& f, int k) {
   return false;
 }
 
-int expand_sum(EvalFrame& f, int k, bool minus) {
+int expand_sum(EvalFrame& f, int k, int b, bool minus) {
   InstructionRecord& s = *f.store;
-  const int b = k + 1;
   if (minus) {
     f.val[b] = -f.val[b];
     if (is_constant(f, k) && is_constant(f, b)) {
       f.val[k] += f.val[b];
-      eval_combine_flags(f, k, EP_MINUS);
+      eval_combine_flags(f, k, b, EP_MINUS);
       return 0;
     }
     for (int n = f.lf[b]; n >= 0; n = s.next.data[static_cast<std::size_t>(n)])
@@ -188,13 +190,12 @@ int expand_sum(EvalFrame& f, int k, bool minus) {
   }
   if (f.qf[b] >= 0) FreeQF(s, &f.qf[b]);
   f.val[k] += f.val[b];
-  eval_combine_flags(f, k, minus ? EP_MINUS : EP_PLUS);
+  eval_combine_flags(f, k, b, minus ? EP_MINUS : EP_PLUS);
   return 0;
 }
 
-int expand_multiply(EvalFrame& f, int k) {
+int expand_multiply(EvalFrame& f, int k, int b) {
   InstructionRecord& s = *f.store;
-  const int b = k + 1;
   if (plain_zero(f, k) || plain_zero(f, b)) {
     for (int i : {k, b}) {
       if (f.qf[i] >= 0) FreeQF(s, &f.qf[i]);
@@ -216,20 +217,20 @@ int expand_multiply(EvalFrame& f, int k) {
       const double v = f.val[e] * factor;
       move_forms(f, e, k);
       f.val[k] = v;
-      eval_combine_flags(f, k, EP_MULTIPLY);
+      eval_combine_flags(f, k, b, EP_MULTIPLY);
       return 0;
     }
     if (f.lf[k] >= 0 && f.lf[b] >= 0 && f.qf[k] < 0 && f.qf[b] < 0) {
       int q;
       if (int rc = LLQMult(s, f.lf[k], f.lf[b], &q, f.val[k], f.val[b])) return rc;
       f.quadratic_seen = 1;
-      eval_nonlinear(f, EP_MULTIPLY, k, 2, true);
+      eval_nonlinear_pair(f, EP_MULTIPLY, k, b, true);
       f.qf[k] = q;
       return 0;
     }
-    if ((f.qf[k] >= 0 && !cb) || (f.qf[b] >= 0 && !ck)) eval_drop_quadratics(f, b);
+    if ((f.qf[k] >= 0 && !cb) || (f.qf[b] >= 0 && !ck)) eval_drop_quadratics(f, std::max(k, b));
   }
-  if (f.lf[k] >= 0 && f.lf[b] >= 0) return eval_nonlinear(f, EP_MULTIPLY, k, 2);
+  if (f.lf[k] >= 0 && f.lf[b] >= 0) return eval_nonlinear_pair(f, EP_MULTIPLY, k, b);
   if (f.lf[k] >= 0 || f.lf[b] >= 0) {
     const int c = f.lf[k] >= 0 ? b : k, e = f.lf[k] >= 0 ? k : b;
     const double factor = f.val[c], v = f.val[k] * f.val[b];
@@ -243,20 +244,19 @@ int expand_multiply(EvalFrame& f, int k) {
     if (f.qf[e] >= 0) QCMult(s, f.qf[e], factor);
     move_forms(f, e, k);
     f.val[k] = v;
-    eval_combine_flags(f, k, EP_MULTIPLY);
+    eval_combine_flags(f, k, b, EP_MULTIPLY);
     return 0;
   }
   f.val[k] *= f.val[b];
-  eval_combine_flags(f, k, EP_MULTIPLY);
+  eval_combine_flags(f, k, b, EP_MULTIPLY);
   return 0;
 }
 
-int expand_divide(EvalFrame& f, int k) {
+int expand_divide(EvalFrame& f, int k, int b) {
   InstructionRecord& s = *f.store;
-  const int b = k + 1;
   if (f.lf[b] >= 0) {
-    eval_drop_quadratics(f, b);
-    return eval_nonlinear(f, EP_DIVIDE, k, 2);
+    eval_drop_quadratics(f, std::max(k, b));
+    return eval_nonlinear_pair(f, EP_DIVIDE, k, b);
   }
   const double c = f.val[b];
   const bool tiny = std::fabs(c) < s.specials.values[4];
@@ -278,13 +278,12 @@ int expand_divide(EvalFrame& f, int k) {
     return 0;
   }
   f.val[k] /= floored_divisor(c);
-  eval_combine_flags(f, k, EP_DIVIDE);
+  eval_combine_flags(f, k, b, EP_DIVIDE);
   return 0;
 }
 
-int expand_power(EvalFrame& f, int k) {
+int expand_power(EvalFrame& f, int k, int b) {
   InstructionRecord& s = *f.store;
-  const int b = k + 1;
   if (is_constant(f, b) && f.val[b] == 1.0) return 0;
   if (is_constant(f, k) && is_constant(f, b)) {
     double v;
@@ -295,43 +294,42 @@ int expand_power(EvalFrame& f, int k) {
       return 0;
     }
     f.val[k] = v;
-    eval_combine_flags(f, k, EP_POWER);
+    eval_combine_flags(f, k, b, EP_POWER);
     return 0;
   }
   if (is_constant(f, b) && f.val[b] == 2.0 && f.lf[k] >= 0 && f.qf[k] < 0 && !nonlinear_only(f)) {
     int q;
     if (int rc = LLQMult(s, f.lf[k], f.lf[k], &q, f.val[k], f.val[k])) return rc;
     f.quadratic_seen = 1;
-    eval_nonlinear(f, EP_POWER, k, 2, true);
+    eval_nonlinear_pair(f, EP_POWER, k, b, true);
     f.qf[k] = q;
     return 0;
   }
-  if (eval_any_form(f, k, 2)) {
-    eval_drop_quadratics(f, b);
-    return eval_nonlinear(f, EP_POWER, k, 2);
+  if (f.lf[k] >= 0 || f.lf[b] >= 0) {
+    eval_drop_quadratics(f, std::max(k, b));
+    return eval_nonlinear_pair(f, EP_POWER, k, b);
   }
   return 0;
 }
 
-int expand_binary(EvalFrame& f, int code, int k) {
+int expand_binary(EvalFrame& f, int code, int k, int b) {
   switch (code) {
-    case EP_PLUS: return expand_sum(f, k, false);
-    case EP_MINUS: return expand_sum(f, k, true);
-    case EP_MULTIPLY: return expand_multiply(f, k);
-    case EP_DIVIDE: return expand_divide(f, k);
-    case EP_POWER: return expand_power(f, k);
+    case EP_PLUS: return expand_sum(f, k, b, false);
+    case EP_MINUS: return expand_sum(f, k, b, true);
+    case EP_MULTIPLY: return expand_multiply(f, k, b);
+    case EP_DIVIDE: return expand_divide(f, k, b);
+    case EP_POWER: return expand_power(f, k, b);
     default:
       break;
   }
-  if (eval_any_form(f, k, 2)) return eval_nonlinear(f, code, k, 2);
+  if (f.lf[k] >= 0 || f.lf[b] >= 0) return eval_nonlinear_pair(f, code, k, b);
   double pa, pb;
-  f.val[k] = binary_value(code, f.val[k], f.val[k + 1], &pa, &pb);
-  eval_combine_flags(f, k, code);
+  f.val[k] = binary_value(code, f.val[k], f.val[b], &pa, &pb);
+  eval_combine_flags(f, k, b, code);
   return 0;
 }
 
-int power(EvalFrame& f, int k) {
-  const int b = k + 1;
+int power(EvalFrame& f, int k, int b) {
   if (f.values) {
     double v = 0.0, total = 0.0;
     const bool tangent = f.tangent();
@@ -340,7 +338,7 @@ int power(EvalFrame& f, int k) {
     if (rc == 0) {
       f.val[k] = v;
       if (tangent) f.tan[k] = total;
-      eval_combine_flags(f, k, EP_POWER);
+      eval_combine_flags(f, k, b, EP_POWER);
     } else if (rc == kKernelDomainError) {
       f.val[k] = kHuge;
       if (tangent) f.tan[k] = kHuge;
@@ -378,22 +376,31 @@ int op_arith(EvalFrame& f, int code) {
   }
   if (int rc = eval_need(f, 2)) return rc;
   const int k = --f.top;
-  if (f.expansion()) return expand_binary(f, code, k);
-  if (code == EP_POWER) return power(f, k);
+  return arith_at(f, code, k, k + 1);
+}
+
+int eval_compare(int code, double a, double b) {
+  double pa, pb;
+  return binary_value(code, a, b, &pa, &pb) != 0.0 ? 1 : 0;
+}
+
+int arith_at(EvalFrame& f, int code, int k, int b) {
+  if (f.expansion()) return expand_binary(f, code, k, b);
+  if (code == EP_POWER) return power(f, k, b);
   if (f.values) {
     double pa, pb;
-    const double a = f.val[k], b = f.val[k + 1];
-    f.val[k] = binary_value(code, a, b, &pa, &pb);
-    if (code == EP_DIVIDE) f.val[k + 1] = floored_divisor(b);
-    if (f.tangent()) f.tan[k] = pa * f.tan[k] + pb * f.tan[k + 1];
-    if (code == EP_MULTIPLY && a == 0.0) {
+    const double x = f.val[k], y = f.val[b];
+    f.val[k] = binary_value(code, x, y, &pa, &pb);
+    if (code == EP_DIVIDE) f.val[b] = floored_divisor(y);
+    if (f.tangent()) f.tan[k] = pa * f.tan[k] + pb * f.tan[b];
+    if (code == EP_MULTIPLY && x == 0.0) {
       f.dom[k] = 0;
       f.str[k] = 0;
     } else {
-      eval_combine_flags(f, k, code);
+      eval_combine_flags(f, k, b, code);
     }
   }
-  if (f.interval) binary_interval(code, f, k);
+  if (f.interval) binary_interval(code, f, k, b);
   return 0;
 }
 

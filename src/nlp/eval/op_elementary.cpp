@@ -186,7 +186,7 @@ int binary(EvalFrame& f, int code) {
       f.dom[k] = 1;
       f.str[k] = DecideStrStk(f.str[k], f.str[b], code);
     } else {
-      eval_combine_flags(f, k, code);
+      eval_combine_flags(f, k, b, code);
     }
   }
   if (f.interval) {

@@ -1,7 +1,6 @@
 // Further elementary functions: the square, hyperbolic functions and their
 // inverses, logarithm to a base, x log x, the integer part and rounding to
-// digits, degrees and radians, the error function, the logit, the signed
-// power and the logarithmic mean temperature differences.
+// digits, degrees and radians, the error function and the logit.
 #include <cmath>
 
 #include "global/erf.h"
@@ -168,32 +167,6 @@ int binary(EvalFrame& f, int code) {
           py = -std::log(x) / (y * lb * lb);
         }
         break;
-      case EP_SIGNPOWER:
-        // x |x|^(p-1): slope p |x|^(p-1), and x |x|^(p-1) ln|x| by the exponent
-        v = CalcSignPower(x, y);
-        px = x == 0 ? 0.0 : y * std::pow(std::fabs(x), y - 1);
-        py = x == 0 ? 0.0 : v * std::log(std::fabs(x));
-        break;
-      case EP_LMTD:
-      case EP_RLMTD: {
-        constexpr double t = 2.220446049250313e-12;
-        const bool lmtd = code == EP_LMTD;
-        v = lmtd ? CalcLMTD(x, y) : CalcRLMTD(x, y);
-        const double d = x - y;
-        if (std::fabs(d) <= t && (lmtd || (x >= t && y >= t))) {
-          px = py = lmtd ? 0.5 : -2 / ((x + y) * (x + y));
-        } else if (x >= t && y >= t) {
-          const double l = std::log(x) - std::log(y);
-          if (lmtd) {
-            px = (l - d / x) / (l * l);
-            py = (d / y - l) / (l * l);
-          } else {
-            px = (d / x - l) / (d * d);
-            py = (l - d / y) / (d * d);
-          }
-        }
-        break;
-      }
       default: {  // the rounding family
         if (code == EP_ROUND)
           CalcRound(&v, x, y);
@@ -223,15 +196,8 @@ int binary(EvalFrame& f, int code) {
     const double xl = f.lo[k], xh = f.hi[k], yl = f.lo[b], yh = f.hi[b];
     switch (code) {
       case EP_LOGB: IntervalLogb(lo, hi, xl, xh, yl, yh); break;
-      case EP_SIGNPOWER: IntervalSignPower(lo, hi, xl, xh, yl, yh); break;
       case EP_ROUND: IntervalRound(lo, hi, xl, xh, yl, yh); break;
       case EP_ROUNDUP: IntervalRoundUp(lo, hi, xl, xh, yl, yh); break;
-      case EP_LMTD:
-      case EP_RLMTD:
-        // both are monotone in each operand only piecewise: keep a safe hull
-        *lo = -kIntervalInfinity;
-        *hi = kIntervalInfinity;
-        break;
       default: IntervalRoundDown(lo, hi, xl, xh, yl, yh); break;
     }
   }
@@ -248,10 +214,7 @@ int op_further(EvalFrame& f, int code) {
     case EP_TRUNC:
     case EP_ROUND:
     case EP_ROUNDUP:
-    case EP_ROUNDDOWN:
-    case EP_SIGNPOWER:
-    case EP_LMTD:
-    case EP_RLMTD: return binary(f, code);
+    case EP_ROUNDDOWN: return binary(f, code);
     case EP_NORMSINV:
     case 1096:
     case 1097: return op_distribution(f, code);

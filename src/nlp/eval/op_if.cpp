@@ -2,6 +2,7 @@
 // the smooth blend c t + (1 - c) f with a bell-shaped surrogate for the
 // condition, so that a gradient sees both branch values; in expansion the
 // row stays linear only under a constant condition.
+#include <algorithm>
 #include <cmath>
 
 #include "global/interval.h"
@@ -21,9 +22,8 @@ double condition_tolerance(EvalFrame& f) {
 }
 
 // Expansion with a condition that depends on variables.
-int expand_variable_condition(EvalFrame& f, int k) {
+int expand_variable_condition(EvalFrame& f, int k, int t, int e) {
   InstructionRecord& s = *f.store;
-  const int t = k + 1, e = k + 2;
   f.nonlinear_seen = 1;
   f.merge_flag = 1;
   int merged;
@@ -33,8 +33,8 @@ int expand_variable_condition(EvalFrame& f, int k) {
   MergExp(s, 1, f.lf[e], f.lf[k], &merged);
   f.lf[k] = merged;
   f.lf[e] = -1;
-  eval_drop_quadratics(f, e);
-  for (int i = k; i <= e; ++i)
+  eval_drop_quadratics(f, std::max({k, t, e}));
+  for (int i : {k, t, e})
     if (f.qf[i] >= 0) FreeQF(s, &f.qf[i]);
   PMaddNLFncList(s, EP_IF);
   f.val[k] = 0.0;
@@ -53,9 +53,12 @@ int expand_variable_condition(EvalFrame& f, int k) {
 int op_if(EvalFrame& f, int) {
   if (int rc = eval_need(f, 3)) return rc;
   f.top -= 2;
-  const int k = f.top, t = k + 1, e = k + 2;
+  return if_at(f, f.top, f.top + 1, f.top + 2);
+}
+
+int if_at(EvalFrame& f, int k, int t, int e) {
   if (f.expansion()) {
-    if (f.lf[k] >= 0) return expand_variable_condition(f, k);
+    if (f.lf[k] >= 0) return expand_variable_condition(f, k, t, e);
     const int chosen = f.val[k] != 0.0 ? t : e, dropped = chosen == t ? e : t;
     FreeLF(*f.store, f.lf[dropped]);
     f.lf[dropped] = -1;
