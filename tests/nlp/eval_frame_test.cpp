@@ -256,6 +256,45 @@ TEST_F(Frame, UserFunctionsAreCalledAndDifferenced) {
   EXPECT_EQ(e.value, 1e30);
 }
 
+TEST_F(Frame, WrapAndDiscreteInverse) {
+  // numbers: 0: 4, 1: 0.2, 2: 0.3, 3: 0.5, 4: 10, 5: 20, 6: 30
+  ASSERT_EQ(load(2, {4, 0.2, 0.3, 0.5, 10, 20, 30},
+                 {cat({var(0), var(1), op(EP_WRAP)}),
+                  cat({var(0), {EP_VPUSH_NUM, 6, 1, 2, 3, 4, 5, 6}, {EP_MULTINV, 7}}),
+                  cat({{EP_VPUSH_NUM, 6, 1, 2, 3, 4, 5, 6}, var(0), {EP_MLTNMINV, 7}})}),
+            0);
+  struct Wrap {
+    double a, b, value;
+  };
+  for (const Wrap& w : {Wrap{5, 4, 1}, Wrap{4, 4, 4}, Wrap{8, 4, 4}, Wrap{1, 4, 1}, Wrap{0, 4, 4},
+                        Wrap{-3, 4, 1}}) {
+    SCOPED_TRACE(w.a);
+    EXPECT_EQ(value(0, {w.a, w.b}).value, w.value);
+  }
+  const evaltest::Eval by_zero = value(0, {7, 0});
+  EXPECT_EQ(by_zero.rc, PMERR_NUMERIC_INSTABILITY);
+  EXPECT_EQ(by_zero.value, 1e30);
+  EXPECT_EQ(partial(0, {9, 4}, 0).deriv, 1);
+  EXPECT_EQ(partial(0, {9, 4}, 1).deriv, -2);
+  const double slope = (20.0 - 10.0) / 0.3;
+  for (int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    struct Point {
+      double p, value, slope;
+    };
+    for (const Point& q : {Point{0.5, 20, slope}, Point{0.1, 10, slope}, Point{0, 10, slope},
+                           Point{1, 30, (30.0 - 20.0) / 0.5}}) {
+      const evaltest::Eval e = partial(row, {q.p}, 0);
+      EXPECT_EQ(e.rc, 0);
+      EXPECT_EQ(e.value, q.value);
+      EXPECT_NEAR(e.deriv, q.slope, 1e-12);
+    }
+    const evaltest::Eval out = value(row, {1.2});
+    EXPECT_EQ(out.rc, PMERR_NUMERIC_INSTABILITY);
+    EXPECT_EQ(out.value, 1e30);
+  }
+}
+
 TEST_F(Frame, ListOperatorsAtTheirStatedPoints) {
   // numbers: 0: 1, 1: 2, 2: 3, 3: 5, 4: 7, 5: 30, 6: 50, 7: 51, 8: 70, 9: 0.1
   ASSERT_EQ(load(4, {1, 2, 3, 5, 7, 30, 50, 51, 70, 0.1},

@@ -123,7 +123,9 @@ int op_further(EvalFrame& f, int code);     // SQR, hyperbolic, logs, rounding, 
 int op_vector(EvalFrame& f, int code);      // VAND VOR VMULT SUMPROD SUMIF VLOOKUP
 int op_special(EvalFrame& f, int code);     // two/three-operand specials, POLYNOMIAL
 int op_user(EvalFrame& f, int code);        // RAND, USER, USRCOD
-int op_distribution(EvalFrame& f, int code);  // distributions, queueing, financial, WRAP
+int op_distribution(EvalFrame& f, int code);  // distributions, queueing, financial
+int op_wrap(EvalFrame& f, int code);          // WRAP
+int op_multinv(EvalFrame& f, int code);       // MULTINV, MLTNMINV
 
 // One-operand smooth function applied to the top entry: value v, slope d
 // (tangent multiplier), interval routine `iv`; used by the elementary and

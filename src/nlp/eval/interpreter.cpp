@@ -33,6 +33,9 @@ struct DispatchTable {
     put(EP_FALSE, EP_TRUE, op_push);
     put(EP_IF, EP_IF, op_if);
     put(1035, 1036, op_distribution);
+    put(EP_WRAP, EP_WRAP, op_wrap);
+    put(EP_MULTINV, EP_MULTINV, op_multinv);
+    put(EP_MLTNMINV, EP_MLTNMINV, op_multinv);
     put(1037, 1039, op_elementary);
     put(EP_RAND, EP_USER, op_user);
     put(EP_SUM, EP_NPV, op_aggregate);
