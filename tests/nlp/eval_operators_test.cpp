@@ -4,6 +4,7 @@
 // box against the values at 200 points sampled in it.
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions.hpp>
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 #include <cmath>
@@ -21,6 +22,7 @@ using evaltest::num;
 using evaltest::Row;
 using evaltest::var;
 using X = std::vector<double>;
+namespace bm = boost::math;
 
 Row op(int code) { return {code}; }
 Row counted(int code, int n) { return {code, n}; }
@@ -38,6 +40,7 @@ struct Case {
   int partials;                            // kSmooth: partials against differences
   X lo, hi;                                // the box of the enclosure check (empty: none)
   double tol = 1e-12;                      // relative tolerance of the value
+  double partial_tol = 1e-6;               // of the partials (forward differences: looser)
 };
 
 double rel_err(double a, double b) { return std::fabs(a - b) / std::max(1.0, std::fabs(b)); }
@@ -141,6 +144,27 @@ std::vector<Case> cases() {
       {"CensorAbove", cat({x0, x1, x2, op(EP_CENSOR)}), {5, 0, 3}, [](const X&) { return 3.0; }, kSmooth},
       {"ExpModDiv", un(EP_EXPMODIV), {0.7}, [](const X& x) { return std::expm1(x[0]) / x[0]; }, kSmooth, {-2}, {3}, 1e-14},
       {"ExpModDivAtZero", un(EP_EXPMODIV), {0}, [](const X&) { return 1.0; }, kNoPartial},
+      // distributions, financial factors
+      {"Psn", un(EP_PSN), {0.3}, [](const X& x) { return bm::cdf(bm::normal(), x[0]); }, kSmooth, {}, {}, 1e-14},
+      {"Psl", un(EP_PSL), {0.3}, [](const X& x) { return bm::pdf(bm::normal(), x[0]) - x[0] * bm::cdf(bm::complement(bm::normal(), x[0])); }, kSmooth, {}, {}, 1e-14},
+      {"NormDens", un(EP_NORMDENS), {0.3}, [](const X& x) { return bm::pdf(bm::normal(), x[0]); }, kSmooth, {}, {}, 1e-14},
+      {"NormSInv", un(EP_NORMSINV), {0.975}, [](const X&) { return 1.95996399862641; }, kSmooth, {}, {}, 1e-13},
+      {"LogPhi", un(1096), {0.3}, [](const X& x) { return std::log(bm::cdf(bm::normal(), x[0])); }, kSmooth, {}, {}, 1e-14},
+      {"LogOneMinusPhi", un(1097), {0.3}, [](const X& x) { return std::log(bm::cdf(bm::complement(bm::normal(), x[0]))); }, kSmooth, {}, {}, 1e-14},
+      {"Fpa", bin(EP_FPA), {0.1, 2}, [](const X&) { return (1 - std::pow(1.1, -2)) / 0.1; }, kSmooth},
+      {"FpaAtZeroRate", cat({num(-8), num(9), op(EP_FPA)}), {}, [](const X&) { return 5.0; }, kNoPartial},
+      {"Fpl", bin(EP_FPL), {0.1, 3}, [](const X& x) { return std::pow(1 + x[0], -x[1]); }, kSmooth},
+      {"Nrm", cat({x0, x1, x2, op(EP_NRM)}), {0, 1, 0}, [](const X&) { return 0.5; }, kSmooth, {}, {}, 1e-14},
+      {"NrmOffCentre", cat({x0, x1, x2, op(EP_NRM)}), {1.5, 2, 0.7}, [](const X& x) { return bm::cdf(bm::normal(x[0], x[1]), x[2]); }, kSmooth, {}, {}, 1e-13, 1e-3},
+      {"Pbn", cat({num(2), num(3), x0, op(EP_PBN)}), {3}, [](const X&) { return 0.171875; }, kNoPartial, {}, {}, 1e-13},
+      {"Pbno", cat({num(3), num(2), x0, op(EP_PBNO)}), {3}, [](const X&) { return 0.171875; }, kNoPartial, {}, {}, 1e-13},
+      {"TrianInv", cat({num(-8), num(0), num(7), num(2), op(EP_TRIANINV)}), {}, [](const X&) { return 1.0; }, kNoPartial, {}, {}, 1e-13},
+      {"TriaInv", cat({num(2), num(-8), num(7), num(0), op(EP_TRIAINV)}), {}, [](const X&) { return 1.0; }, kNoPartial, {}, {}, 1e-13},
+      {"ExpoInv", cat({x0, x1, op(EP_EXPOINV)}), {0.5, 3}, [](const X& x) { return -x[1] * std::log(1 - x[0]); }, kSmooth, {}, {}, 1e-13},
+      {"StudentsT", cat({x0, x1, op(EP_PTD)}), {5, 0.8}, [](const X& x) { return bm::cdf(bm::students_t(x[0]), x[1]); }, kSmooth, {}, {}, 1e-10, 1e-3},
+      {"ChiSquareDensity", cat({x0, x1, op(EP_CXDENS)}), {4, 2.5}, [](const X& x) { return bm::pdf(bm::chi_squared(x[0]), x[1]); }, kSmooth, {}, {}, 1e-10, 1e-3},
+      {"GammaInverse", cat({x0, x1, x2, op(EP_PGAINV)}), {2, 3, 0.4}, [](const X& x) { return bm::quantile(bm::gamma_distribution<>(x[1], x[0]), x[2]); }, kSmooth, {}, {}, 1e-9, 1e-3},
+      {"Weibull", cat({x0, x1, x2, op(EP_PWB)}), {2, 1.5, 1.2}, [](const X& x) { return bm::cdf(bm::weibull(x[1], x[0]), x[2]); }, kSmooth, {}, {}, 1e-12, 1e-3},
   };
 }
 
@@ -174,7 +198,7 @@ TEST_F(Operators, PartialsMatchCentralDifferences) {
     for (int j = 0; j < static_cast<int>(c.x.size()); ++j) {
       const evaltest::Eval e = partial(r, c.x, j);
       ASSERT_EQ(e.rc, 0);
-      EXPECT_NEAR(e.deriv, difference(r, c.x, j), 1e-6 * std::max(1.0, std::fabs(e.deriv)))
+      EXPECT_NEAR(e.deriv, difference(r, c.x, j), c.partial_tol * std::max(1.0, std::fabs(e.deriv)))
           << "variable " << j;
     }
   }
