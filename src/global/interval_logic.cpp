@@ -141,7 +141,9 @@ int IntervalLgm(double* lo, double* hi, double xlo, double xhi) {
     l = kMinValue;
     h = std::max(lg(xlo, true), lg(xhi, true));
   }
-  put(lo, hi, OutwardLow(l), OutwardHigh(h));
+  // the Stirling kernel is good to about 1e-11: widen by more than that
+  auto widen = [](double v, double dir) { return v + dir * 1e-10 * std::max(1.0, std::fabs(v)); };
+  put(lo, hi, OutwardLow(widen(l, -1)), OutwardHigh(widen(h, 1)));
   return 0;
 }
 

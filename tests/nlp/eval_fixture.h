@@ -51,8 +51,10 @@ struct Expansion {
 class EvalModel : public pm_test::EnvModelTest<> {
  protected:
   // Loads n variables, the numbers and one 'E' row per expression; the
-  // objective is x0. 0 or the loader's code.
-  int load(int n, std::vector<double> numbers, const std::vector<Row>& rows, int quadcheck = 1) {
+  // objective is x0; `keep_code` 0 lets a linear model drop its code. 0 or
+  // the loader's code.
+  int load(int n, std::vector<double> numbers, const std::vector<Row>& rows, int quadcheck = 1,
+           int keep_code = 1) {
     n_ = n;
     std::vector<int> code = {EP_PUSH_VAR, 0};
     std::vector<int> obj_begin = {0}, obj_length = {2}, con_begin, con_length;
@@ -65,7 +67,7 @@ class EvalModel : public pm_test::EnvModelTest<> {
     }
     std::vector<double> lower(n, -1e30), upper(n, 1e30);
     int sense = 1;
-    if (int rc = PMsetModelIntParameter(model_, PM_IPARAM_INSTRUCT_LOADTYPE, 1)) return rc;
+    if (int rc = PMsetModelIntParameter(model_, PM_IPARAM_INSTRUCT_LOADTYPE, keep_code)) return rc;
     if (int rc = PMsetModelIntParameter(model_, PM_IPARAM_NLP_QUADCHK, quadcheck)) return rc;
     return PMloadInstruct(model_, static_cast<int>(rows.size()), 1, n,
                           static_cast<int>(numbers.size()), &sense, types.c_str(), nullptr,

@@ -59,6 +59,11 @@ TEST_F(Frame, ArgumentChecksAnswerTheirCodes) {
   }
 }
 
+TEST_F(Frame, ALinearModelWithoutItsCodeHasNothingToRun) {
+  ASSERT_EQ(load(2, {}, {cat({var(0), var(1), op(EP_PLUS)})}, 1, 0), 0);
+  EXPECT_EQ(value(0, {1, 2}).rc, PMERR_INSTRUCT_NOT_LOADED);
+}
+
 TEST_F(Frame, UnevaluatedWordsAreSyntaxErrors) {
   ASSERT_EQ(load(1, {}, {cat({var(0), op(EP_SIN)})}), 0);
   std::vector<int>& code = model_->instructions->constraints->code;

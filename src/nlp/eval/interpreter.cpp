@@ -132,6 +132,8 @@ int set_up(ModelRecord* model, const Request& r, EvalFrame& f) {
     begin = eq->begin[static_cast<std::size_t>(r.row)];
     end = eq->end[static_cast<std::size_t>(r.row)];
   }
+  // a linear model loaded without keeping its code has no words to run
+  if (end > static_cast<int>(eq->code.size()) || begin < 0) return PMERR_INSTRUCT_NOT_LOADED;
   f.model = model;
   f.store = &s;
   f.eq = eq;
