@@ -2261,6 +2261,16 @@ PM_API int PMloadInstruct(pPMmodel pModel, int nCons, int nObjs, int nVars, int 
                           const int *paiVars, const double *padNumVal, const double *padVarVal,
                           const int *paiObjBeg, const int *panObjLen, const int *paiConBeg,
                           const int *panConLen, const double *padLB, const double *padUB);
+/* Strings of an instruction-list model (before it has rows or columns):
+ * loaded in one call, or one at a time and then built. Each string's value
+ * is its rank among the distinct texts in byte order, from 1; the code's
+ * string operands compare by these values. */
+PM_API int PMloadStringData(pPMmodel pModel, int nStrings, char **paszStrings);
+PM_API int PMloadString(pPMmodel pModel, char *szString);
+PM_API int PMbuildStringData(pPMmodel pModel);
+PM_API int PMgetStringValue(pPMmodel pModel, int iString, double *pdValue);
+PM_API int PMdeleteStringData(pPMmodel pModel);
+PM_API int PMdeleteString(pPMmodel pModel);
 /* Evaluates the instruction code of a row (nSet 0 objectives, 1 rows; iRow
  * -1: the code words nCodeBegin .. nCodeEnd - 1 of the set). nMode 0 expands
  * the row into constant, linear and quadratic parts; 1, 2 or 3 give the value

@@ -349,3 +349,60 @@ TEST_F(Frame, BadCountsAreSyntaxErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+class Strings : public evaltest::EvalModel {};
+
+TEST_F(Strings, ValuesRankTheTextsAndCompareAsNumbers) {
+  double v = 0;
+  EXPECT_EQ(PMgetStringValue(model_, 0, &v), PMERR_STRING_NOT_LOADED);
+  char b[] = "b", a[] = "a";
+  char* texts[] = {b, a, b};
+  ASSERT_EQ(PMloadStringData(model_, 3, texts), 0);
+  EXPECT_EQ(PMloadString(model_, a), PMERR_STRING_ALREADY_LOADED);
+  const double expected[] = {2, 1, 2};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(PMgetStringValue(model_, k, &v), 0);
+    EXPECT_EQ(v, expected[k]);
+  }
+  EXPECT_EQ(PMgetStringValue(model_, 3, &v), PMERR_INFO_NOT_AVAILABLE);
+  ASSERT_EQ(load(1, {},
+                 {{EP_PUSH_STR, 0, EP_PUSH_STR, 1, EP_GTHAN}, {EP_PUSH_STR, 1},
+                  {EP_PUSH_STR, 0, EP_PUSH_NUM, -6, EP_PLUS}, {EP_PUSH_STR, 0, EP_PUSH_STR, 2, EP_EQUAL}}),
+            0);
+  evaltest::Eval e = value(0, {0});
+  EXPECT_EQ(e.rc, 0);
+  EXPECT_EQ(e.value, 1);
+  e = value(1, {0});
+  EXPECT_EQ(e.rc, PMERR_STRING_OPERATION);
+  EXPECT_EQ(e.value, 1);
+  EXPECT_EQ(value(2, {0}).rc, PMERR_STRING_OPERATION);
+  EXPECT_EQ(value(3, {0}).value, 1);
+}
+
+TEST_F(Strings, OneAtATimeThenBuiltAndTheirErrors) {
+  char longest[21] = "abcdefghijklmnopqrst", too_long[22] = "abcdefghijklmnopqrstu", empty[] = "";
+  char c[] = "c", a[] = "a";
+  EXPECT_EQ(PMloadString(model_, too_long), PMERR_STRING_TOO_LONG);
+  EXPECT_EQ(PMloadString(model_, empty), PMERR_STRING_TOO_LONG);
+  EXPECT_EQ(PMloadString(model_, nullptr), PMERR_NULL_POINTER);
+  ASSERT_EQ(PMloadString(model_, c), 0);
+  ASSERT_EQ(PMloadString(model_, longest), 0);
+  ASSERT_EQ(PMloadString(model_, a), 0);
+  double v = 0;
+  EXPECT_EQ(PMgetStringValue(model_, 0, &v), PMERR_STRING_NOT_LOADED);
+  ASSERT_EQ(PMbuildStringData(model_), 0);
+  const double expected[] = {3, 2, 1};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(PMgetStringValue(model_, k, &v), 0);
+    EXPECT_EQ(v, expected[k]);
+  }
+  EXPECT_EQ(PMdeleteStringData(model_), 0);
+  EXPECT_EQ(PMgetStringValue(model_, 2, &v), 0);  // values stay
+  EXPECT_EQ(PMdeleteString(model_), 0);
+  EXPECT_EQ(PMgetStringValue(model_, 2, &v), PMERR_STRING_NOT_LOADED);
+  EXPECT_EQ(PMdeleteString(model_), PMERR_STRING_NOT_LOADED);
+}
+
+}  // namespace

@@ -74,7 +74,7 @@ int push_variable(EvalFrame& f, int j) {
 
 bool strings_loaded(const EvalFrame& f) {
   const StringData* d = f.store->strings.get();
-  return d && d->state == 2;
+  return d && d->state == 1;
 }
 
 int push_string(EvalFrame& f, int s) {

@@ -689,6 +689,7 @@ int PMloadNLPCode(ModelRecord* model, int nCons, int nObjs, int nVars, int nNumb
                       paiObjBeg,  panObjLen,   paiConBeg, panConLen, padLB,       padUB};
   if (!model->instructions)
     if (int rc = PMallocateInstruction(model)) return rc;
+  if (int rc = instr_build_strings_if_adding(model)) return rc;
   model->instructions->load_time = lt_get_cputime();
   // the host hears of the load first and may stop it
   if (model->submodel_mark == 0 &&

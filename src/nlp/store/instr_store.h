@@ -117,7 +117,7 @@ struct StoLPData {
 
 // String constants: the texts with their entry, value and rank arrays.
 struct StringData {
-  int state = 0;  // 0 none, 1 being built, 2 built
+  int state = 0;  // 0 none, -1 texts being added, 1 built
   std::vector<std::string> texts;
   std::vector<int> entries;
   std::vector<double> values;
@@ -259,6 +259,10 @@ double inst_numval(const ModelRecord* model, int operand);
 // Copies source words begin .. end - 1 to the end of `dest`, renumbering
 // EP_PUSH_VAR by `map` (EP_PUSH_NUM -8 when map[j] < 0), dropping 0 words.
 void replace_variables(IntVector& dest, const int* code, int begin, int end, const int* map);
+
+// Builds the string values when texts were added one at a time (the
+// loaders call it before a load). 0 or 2001.
+int instr_build_strings_if_adding(ModelRecord* model);
 
 // Store lifecycle.
 int PMallocateInstruction(ModelRecord* model);
