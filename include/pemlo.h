@@ -102,6 +102,7 @@ typedef struct ModelRecord *pPMmodel; /* a model inside an environment      */
   X(2058, PMERR_STRING_OPERATION, "Illegal string operation.") \
   X(2059, PMERR_STRING_ALREADY_LOADED, "String list is already loaded.") \
   X(2060, PMERR_STRING_NOT_LOADED, "String list is not loaded.") \
+  X(2061, PMERR_STRING_TOO_LONG, "String is too long.") \
   X(2064, PMERR_INSTRUCT_BAD_LENGTH, "Instruction list has incorrect numbers of elements.") \
   X(2065, PMERR_INSTRUCT_TOO_SHORT, "Instruction list is too short.") \
   X(2066, PMERR_INSTRUCT_BOUND_CONFLICT, "Instruction list has conflicting variable bounds.") \
@@ -260,6 +261,207 @@ typedef struct ModelRecord *pPMmodel; /* a model inside an environment      */
 #define PM_ERROR_ENUM_ENTRY_(code, name, text) name = code,
 enum PMerrorCode { PM_ERROR_TABLE(PM_ERROR_ENUM_ENTRY_) PMERR_LAST_ = 2751 };
 #undef PM_ERROR_ENUM_ENTRY_
+
+/* ------------------------------------------------------------------------ */
+/* Operator codes of instruction lists.                                      */
+/* X(code, name): the one table of the codes and their names (the names are  */
+/* the words the model files use). 1096 and 1097 are unnamed one-operand     */
+/* functions; 1099 is no operator.                                           */
+/* ------------------------------------------------------------------------ */
+#define PM_INSTRUCTION_CODE_TABLE(X) \
+  X(1001, EP_PLUS) \
+  X(1002, EP_MINUS) \
+  X(1003, EP_MULTIPLY) \
+  X(1004, EP_DIVIDE) \
+  X(1005, EP_POWER) \
+  X(1006, EP_EQUAL) \
+  X(1007, EP_NOT_EQUAL) \
+  X(1008, EP_LTOREQ) \
+  X(1009, EP_GTOREQ) \
+  X(1010, EP_LTHAN) \
+  X(1011, EP_GTHAN) \
+  X(1012, EP_AND) \
+  X(1013, EP_OR) \
+  X(1014, EP_NOT) \
+  X(1015, EP_PERCENT) \
+  X(1016, EP_POSATE) \
+  X(1017, EP_NEGATE) \
+  X(1018, EP_ABS) \
+  X(1019, EP_SQRT) \
+  X(1020, EP_LOG) \
+  X(1021, EP_LN) \
+  X(1022, EP_PI) \
+  X(1023, EP_SIN) \
+  X(1024, EP_COS) \
+  X(1025, EP_TAN) \
+  X(1026, EP_ATAN2) \
+  X(1027, EP_ATAN) \
+  X(1028, EP_ASIN) \
+  X(1029, EP_ACOS) \
+  X(1030, EP_EXP) \
+  X(1031, EP_MOD) \
+  X(1032, EP_FALSE) \
+  X(1033, EP_TRUE) \
+  X(1034, EP_IF) \
+  X(1035, EP_PSN) \
+  X(1036, EP_PSL) \
+  X(1037, EP_LGM) \
+  X(1038, EP_SIGN) \
+  X(1039, EP_FLOOR) \
+  X(1040, EP_FPA) \
+  X(1041, EP_FPL) \
+  X(1042, EP_PEL) \
+  X(1043, EP_PEB) \
+  X(1044, EP_PPS) \
+  X(1045, EP_PPL) \
+  X(1046, EP_PTD) \
+  X(1047, EP_PCX) \
+  X(1048, EP_WRAP) \
+  X(1049, EP_PBNO) \
+  X(1050, EP_PFS) \
+  X(1051, EP_PFD) \
+  X(1052, EP_PHG) \
+  X(1053, EP_RAND) \
+  X(1054, EP_USER) \
+  X(1055, EP_SUM) \
+  X(1056, EP_AVG) \
+  X(1057, EP_MIN) \
+  X(1058, EP_MAX) \
+  X(1059, EP_NPV) \
+  X(1060, EP_VAND) \
+  X(1061, EP_VOR) \
+  X(1062, EP_PUSH_NUM) \
+  X(1063, EP_PUSH_VAR) \
+  X(1064, EP_NORMDENS) \
+  X(1065, EP_NORMINV) \
+  X(1066, EP_TRIAINV) \
+  X(1067, EP_EXPOINV) \
+  X(1068, EP_UNIFINV) \
+  X(1069, EP_MULTINV) \
+  X(1070, EP_USRCOD) \
+  X(1071, EP_SUMPROD) \
+  X(1072, EP_SUMIF) \
+  X(1073, EP_VLOOKUP) \
+  X(1074, EP_VPUSH_NUM) \
+  X(1075, EP_VPUSH_VAR) \
+  X(1076, EP_VMULT) \
+  X(1077, EP_SQR) \
+  X(1078, EP_SINH) \
+  X(1079, EP_COSH) \
+  X(1080, EP_TANH) \
+  X(1081, EP_ASINH) \
+  X(1082, EP_ACOSH) \
+  X(1083, EP_ATANH) \
+  X(1084, EP_LOGB) \
+  X(1085, EP_LOGX) \
+  X(1086, EP_LNX) \
+  X(1087, EP_TRUNC) \
+  X(1088, EP_NORMSINV) \
+  X(1089, EP_INT) \
+  X(1090, EP_PUSH_STR) \
+  X(1091, EP_VPUSH_STR) \
+  X(1092, EP_PUSH_SPAR) \
+  X(1093, EP_NORMPDF) \
+  X(1094, EP_NORMCDF) \
+  X(1095, EP_LSQ) \
+  X(1098, EP_XEXPNAX) \
+  X(1100, EP_PBT) \
+  X(1101, EP_PBTINV) \
+  X(1102, EP_PBNINV) \
+  X(1103, EP_PCC) \
+  X(1104, EP_PCCINV) \
+  X(1105, EP_PCXINV) \
+  X(1106, EP_EXPN) \
+  X(1107, EP_PFDINV) \
+  X(1108, EP_PGA) \
+  X(1109, EP_PGAINV) \
+  X(1110, EP_PGE) \
+  X(1111, EP_PGEINV) \
+  X(1112, EP_PGU) \
+  X(1113, EP_PGUINV) \
+  X(1114, EP_PHGINV) \
+  X(1115, EP_PLA) \
+  X(1116, EP_PLAINV) \
+  X(1117, EP_PLG) \
+  X(1118, EP_PLGINV) \
+  X(1119, EP_LGT) \
+  X(1120, EP_LGTINV) \
+  X(1121, EP_LGNM) \
+  X(1122, EP_LGNMINV) \
+  X(1123, EP_NGBN) \
+  X(1124, EP_NGBNINV) \
+  X(1125, EP_NRM) \
+  X(1126, EP_PPT) \
+  X(1127, EP_PPTINV) \
+  X(1128, EP_PPSINV) \
+  X(1129, EP_PTDINV) \
+  X(1130, EP_TRIAN) \
+  X(1131, EP_UNIFM) \
+  X(1132, EP_PWB) \
+  X(1133, EP_PWBINV) \
+  X(1134, EP_NRMINV) \
+  X(1135, EP_TRIANINV) \
+  X(1136, EP_EXPNINV) \
+  X(1137, EP_UNIFMINV) \
+  X(1138, EP_MLTNMINV) \
+  X(1139, EP_BTDENS) \
+  X(1140, EP_BNDENS) \
+  X(1141, EP_CCDENS) \
+  X(1142, EP_CXDENS) \
+  X(1143, EP_EXPDENS) \
+  X(1144, EP_FDENS) \
+  X(1145, EP_GADENS) \
+  X(1146, EP_GEDENS) \
+  X(1147, EP_GUDENS) \
+  X(1148, EP_HGDENS) \
+  X(1149, EP_LADENS) \
+  X(1150, EP_LGDENS) \
+  X(1151, EP_LGTDENS) \
+  X(1152, EP_LGNMDENS) \
+  X(1153, EP_NGBNDENS) \
+  X(1154, EP_NRMDENS) \
+  X(1155, EP_PTDENS) \
+  X(1156, EP_PSDENS) \
+  X(1157, EP_TDENS) \
+  X(1158, EP_TRIADENS) \
+  X(1159, EP_UNIFDENS) \
+  X(1160, EP_WBDENS) \
+  X(1161, EP_RADIANS) \
+  X(1162, EP_DEGREES) \
+  X(1163, EP_ROUND) \
+  X(1164, EP_ROUNDUP) \
+  X(1165, EP_ROUNDDOWN) \
+  X(1166, EP_ERF) \
+  X(1167, EP_PBN) \
+  X(1168, EP_PBB) \
+  X(1169, EP_PBBINV) \
+  X(1170, EP_BBDENS) \
+  X(1171, EP_PSS) \
+  X(1172, EP_SSDENS) \
+  X(1173, EP_SSINV) \
+  X(1174, EP_POSD) \
+  X(1175, EP_SETS) \
+  X(1176, EP_CARD) \
+  X(1177, EP_STDEV) \
+  X(1178, EP_LMTD) \
+  X(1179, EP_RLMTD) \
+  X(1180, EP_LOGIT) \
+  X(1181, EP_ALLDIFF) \
+  X(1182, EP_SIGNPOWER) \
+  X(1183, EP_QUADPROD) \
+  X(1184, EP_ATAN2R) \
+  X(1185, EP_XPOWDIVAB) \
+  X(1186, EP_LOGABEXPX) \
+  X(1187, EP_LOGSUMEXP) \
+  X(1188, EP_LOGSUMAEXP) \
+  X(1189, EP_EXPMODIV) \
+  X(1190, EP_POWERUTILITY) \
+  X(1191, EP_POLYNOMIAL) \
+  X(1192, EP_CENSOR)
+
+#define PM_INSTRUCTION_ENUM_ENTRY_(code, name) name = code,
+enum PMinstructionCode { PM_INSTRUCTION_CODE_TABLE(PM_INSTRUCTION_ENUM_ENTRY_) EP_LAST_ = 1192 };
+#undef PM_INSTRUCTION_ENUM_ENTRY_
 
 /* Error codes that have no default message text. */
 enum PMerrorCodeNoText {
@@ -2059,6 +2261,29 @@ PM_API int PMloadInstruct(pPMmodel pModel, int nCons, int nObjs, int nVars, int 
                           const int *paiVars, const double *padNumVal, const double *padVarVal,
                           const int *paiObjBeg, const int *panObjLen, const int *paiConBeg,
                           const int *panConLen, const double *padLB, const double *padUB);
+/* Strings of an instruction-list model (before it has rows or columns):
+ * loaded in one call, or one at a time and then built. Each string's value
+ * is its rank among the distinct texts in byte order, from 1; the code's
+ * string operands compare by these values. */
+PM_API int PMloadStringData(pPMmodel pModel, int nStrings, char **paszStrings);
+PM_API int PMloadString(pPMmodel pModel, char *szString);
+PM_API int PMbuildStringData(pPMmodel pModel);
+PM_API int PMgetStringValue(pPMmodel pModel, int iString, double *pdValue);
+PM_API int PMdeleteStringData(pPMmodel pModel);
+PM_API int PMdeleteString(pPMmodel pModel);
+/* Evaluates the instruction code of a row (nSet 0 objectives, 1 rows; iRow
+ * -1: the code words nCodeBegin .. nCodeEnd - 1 of the set). nMode 0 expands
+ * the row into constant, linear and quadratic parts; 1, 2 or 3 give the value
+ * at padX (with padDeriv: the partial by variable nLevel); -2 the gradient
+ * into padDeriv; 4 second derivatives up to level nLevel; -3 is 3 for the
+ * global solver. With both bound arrays and an enclosure output the
+ * enclosure over the box is computed alongside (padX NULL: only it). Outputs
+ * are written also on 2019 (a value outside an operator's domain) and 2058
+ * (a string result). */
+PM_API int PMexecuteInstruct(pPMmodel pModel, int nMode, int nSet, int iRow, int nLevel,
+                             int nCodeBegin, int nCodeEnd, double *padX, double *padVarLower,
+                             double *padVarUpper, double *pdValue, double *padDeriv,
+                             double *pdLower, double *pdUpper);
 /* The instruction lists of a model: the main objective's code (begin 0),
  * then every row's code; every output may be NULL. 2009 when the model
  * holds no instruction lists. */

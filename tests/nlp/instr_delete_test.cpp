@@ -12,17 +12,11 @@
 #include "instr_fixture.h"
 #include "global/gop_pam.h"
 #include "model/record/model.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 #include "pemlo.h"
 
 namespace {
 
-using pm::EP_EXP;
-using pm::EP_MINUS;
-using pm::EP_MULTIPLY;
-using pm::EP_PLUS;
-using pm::EP_PUSH_NUM;
-using pm::EP_PUSH_VAR;
 
 using Words = std::vector<int>;
 

@@ -1,7 +1,7 @@
 // Instruction-list models: loading, reading back, the derived LP/QP/NLP
 // data, the load errors, copies, and the store's upkeep when the model's
 // other loaders and the column deletion change the variables.
-#include "nlp/instr_load.h"
+#include "nlp/store/instr_load.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,11 @@
 #include "../model/model_fixture.h"
 #include "instr_fixture.h"
 #include "model/record/model.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 #include "pemlo.h"
 
 namespace {
 
-using pm::EP_MINUS;
-using pm::EP_MULTIPLY;
-using pm::EP_PLUS;
-using pm::EP_PUSH_NUM;
-using pm::EP_PUSH_VAR;
 
 // A model in the host's instruction-list form.
 struct InstrModel {
@@ -147,7 +142,7 @@ TEST_F(InstrLoadTest, QuadraticTermsFollowTheHalfFormConvention) {
                 0,           EP_MULTIPLY, EP_MULTIPLY, EP_PUSH_VAR, 0,
                 EP_PUSH_VAR, 1,           EP_MULTIPLY, EP_PLUS,     EP_PUSH_NUM,
                 1,           EP_PUSH_VAR, 1,           EP_MULTIPLY, EP_MINUS});
-  im.constraint('G', {EP_PUSH_VAR, 0, pm::EP_SQR, EP_PUSH_NUM, 2, EP_PUSH_VAR, 0, EP_PUSH_VAR, 1,
+  im.constraint('G', {EP_PUSH_VAR, 0, EP_SQR, EP_PUSH_NUM, 2, EP_PUSH_VAR, 0, EP_PUSH_VAR, 1,
                       EP_MULTIPLY, EP_MULTIPLY, EP_PLUS, EP_PUSH_NUM, 3, EP_MINUS});
   ASSERT_EQ(im.load(model_), 0);
   // 0.5 x'Qx reproduces the expressions: objective Q00 = 6, Q01 = 1;
@@ -262,7 +257,7 @@ const LoadErrorCase kLoadErrors[] = {
     {"NumberOutOfRange", [](InstrModel& m) { m.code[m.con_begin[0] + 6] = 2; }, 0, 2067},
     {"NumberBelowBuiltIns", [](InstrModel& m) { m.code[m.con_begin[0] + 6] = -9; }, 0, 2067},
     {"TwoEntriesLeft", [](InstrModel& m) { m.con_length[0] = 5 + 2; }, 0, 2067},
-    {"TooFewOperands", [](InstrModel& m) { m.code[m.obj_begin[0]] = pm::EP_SQR; }, 0, 2067},
+    {"TooFewOperands", [](InstrModel& m) { m.code[m.obj_begin[0]] = EP_SQR; }, 0, 2067},
     {"OneWordShort", [](InstrModel&) {}, 1, 2065},
     {"RowPastTheEnd", [](InstrModel& m) { m.con_begin[0] = 100; }, 0, 2065},
     {"NegativeLength", [](InstrModel& m) { m.con_length[0] = -1; }, 0, 2064},
@@ -470,7 +465,7 @@ TEST_F(InstrLoadTest, DenseUserFunctionModel) {
   // three pieces of ten words: the row's number, every column, the call
   auto piece = [](int k) {
     return std::vector<int>{EP_PUSH_NUM, k,           EP_PUSH_VAR, 0,           EP_PUSH_VAR,
-                            1,           EP_PUSH_VAR, 2,           pm::EP_USER, 4};
+                            1,           EP_PUSH_VAR, 2,           EP_USER, 4};
   };
   std::vector<int> expected;
   for (int k = 0; k < 3; ++k) {

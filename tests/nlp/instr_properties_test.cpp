@@ -9,16 +9,11 @@
 #include "env_model_fixture.h"
 #include "instr_fixture.h"
 #include "model/record/model.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 #include "pemlo.h"
 
 namespace {
 
-using pm::EP_MINUS;
-using pm::EP_MULTIPLY;
-using pm::EP_PLUS;
-using pm::EP_PUSH_NUM;
-using pm::EP_PUSH_VAR;
 
 // min 2 x0 + 3 x1 + 1
 //   r0: x0 + x1 - 4 <= 0

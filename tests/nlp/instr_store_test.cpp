@@ -1,6 +1,6 @@
 // The instruction store and its code: the row check, instruction sizes,
 // quadratic term sorting, the deep copy and the packing of code.
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "../model/model_fixture.h"
 #include "model/record/model.h"
-#include "nlp/instr_load.h"
+#include "nlp/store/instr_load.h"
 #include "pemlo.h"
 
 namespace {

@@ -49,8 +49,3 @@ PM_FORTRAN_TARGET_STANDIN int PMcalcObjGrad(pPMmodel, double*, int, int*, double
 PM_FORTRAN_TARGET_STANDIN int PMcalcConGrad(pPMmodel, int, double*, int, int*, double*) {
   return PMERR_NOT_SUPPORTED;
 }
-PM_FORTRAN_TARGET_STANDIN int PMexecuteInstruct(pPMmodel, int, int, int, int, int, int, double*,
-                                                double*, double*, double*, double*, double*,
-                                                double*) {
-  return PMERR_NOT_SUPPORTED;
-}

@@ -31,12 +31,5 @@ int PMcalcObjGrad(pPMmodel pModel, double* padPrimal, int nParList, int* paiParL
                   double* padParGrad);
 int PMcalcConGrad(pPMmodel pModel, int iRow, double* padPrimal, int nParList, int* paiParList,
                   double* padParGrad);
-// Evaluates instruction code: mode, set (0 objectives, 1 constraints), row
-// (-1: the code words nCodeBegin .. nCodeEnd - 1), level or derivative
-// variable, then the point, the variable bounds for the interval pass and
-// the outputs (value, derivatives, enclosure); each pointer may be NULL.
-int PMexecuteInstruct(pPMmodel pModel, int nMode, int nSet, int iRow, int nLevel, int nCodeBegin,
-                      int nCodeEnd, double* padX, double* padVarLower, double* padVarUpper,
-                      double* pdValue, double* padDeriv, double* pdLower, double* pdUpper);
 
 }  // extern "C"

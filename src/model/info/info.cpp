@@ -22,7 +22,7 @@
 #include "iis/iis_pam.h"
 #include "model/record/results.h"
 #include "model/info/stats.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 #include "simplex/record/glp.h"
 #include "simplex/record/splex_pam.h"
 

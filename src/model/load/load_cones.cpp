@@ -8,7 +8,7 @@
 #include "core/alloc.h"
 #include "core/api_guard.h"
 #include "model/record/model.h"
-#include "nlp/instr_load.h"
+#include "nlp/store/instr_load.h"
 #include "model/record/results.h"
 #include "model/info/stats.h"
 #include "model/record/structure.h"

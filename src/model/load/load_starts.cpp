@@ -12,7 +12,7 @@
 #include "presolve/driver/presolve_lp_path.h"
 #include "core/api_guard.h"
 #include "model/record/model.h"
-#include "nlp/instr_load.h"
+#include "nlp/store/instr_load.h"
 #include "model/record/structure.h"
 #include "simplex/record/splex_pam.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/alloc.h"
 #include "model/record/model.h"
-#include "nlp/funcalc_standin.h"
+#include "nlp/eval/funcalc_standin.h"
 
 namespace pm {
 namespace {

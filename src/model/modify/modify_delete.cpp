@@ -12,7 +12,7 @@
 #include "model/modify/modify_common.h"
 #include "model/record/results.h"
 #include "model/record/structure.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 
 namespace pm {
 namespace {

@@ -17,7 +17,7 @@
 #include "iis/iis_pam.h"
 #include "mip/driver/bandb_pam.h"
 #include "model/info/stats.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 #include "nlp/nlp_pam.h"
 #include "simplex/record/splex_pam.h"
 #include "stoch/sp_pam.h"

@@ -22,7 +22,7 @@
 #include "model/record/results.h"
 #include "model/info/stats.h"
 #include "model/record/xsolver_table.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 #include "nlp/nlp_pam.h"
 #include "simplex/record/splex_pam.h"
 #include "stoch/sp_pam.h"

@@ -1,4 +1,5 @@
-// The built-in evaluators behind PMsetFuncalc(-1) and PMsetUsercalc(-1).
+// The built-in evaluators behind PMsetFuncalc(-1) (funcalc.cpp) and
+// PMsetUsercalc(-1) (a stand-in relay).
 #pragma once
 
 #include "pemlo.h"

@@ -18,8 +18,8 @@
 
 #include "core/api_guard.h"
 #include "model/record/model.h"
-#include "nlp/instr_load.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_load.h"
+#include "nlp/store/instr_store.h"
 
 namespace pm {
 
@@ -227,7 +227,7 @@ RowParse parse_row(const std::vector<int>& code, int begin, int end,
         for (int k = 0; k < w(1); ++k) {
           Form f;
           if (c == EP_VPUSH_NUM) f.constant = nums_numval(store.numbers, store.specials, w(2 + k));
-          if (c == EP_VPUSH_VAR) f.linear[w(2 + k)] = 1.0;
+          if (c == EP_VPUSH_VAR && w(2 + k) != -8) f.linear[w(2 + k)] = 1.0;
           stack.push_back(f);
         }
         break;

@@ -2,7 +2,7 @@
 // the store, splits the rows into their linear, quadratic and nonlinear
 // parts, hands those to the model's LP, QP and NLP loaders, and keeps the
 // code when the model is not linear (or when the host asks for it).
-#include "nlp/instr_load.h"
+#include "nlp/store/instr_load.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,8 +15,8 @@
 #include "model/record/model.h"
 #include "model/pool/pools.h"
 #include "model/record/results.h"
-#include "nlp/funcalc_standin.h"
-#include "nlp/instr_store.h"
+#include "nlp/eval/funcalc_standin.h"
+#include "nlp/store/instr_store.h"
 #include "simplex/entry/timelapsed.h"
 
 namespace pm {
@@ -96,9 +96,12 @@ int CheckNonlinearRow(const int* code, int begin, int end, int variable_count,
         if (w(1) < 1) return kSyntax;
         for (int k = 0; k < w(1); ++k) {
           const int operand = w(2 + k);
-          if (c == EP_VPUSH_VAR && (operand < 0 || operand >= variable_count)) return kSyntax;
+          // -8 in a variable list stands for the constant 0
+          const bool zero = c == EP_VPUSH_VAR && operand == -8;
+          if (c == EP_VPUSH_VAR && !zero && (operand < 0 || operand >= variable_count))
+            return kSyntax;
           if (c == EP_VPUSH_NUM && !number_ok(operand)) return kSyntax;
-          degrees.push_back(c == EP_VPUSH_VAR ? kLinear : kConstant);
+          degrees.push_back(c == EP_VPUSH_VAR && !zero ? kLinear : kConstant);
         }
         break;
       case EP_USRCOD:
@@ -686,6 +689,7 @@ int PMloadNLPCode(ModelRecord* model, int nCons, int nObjs, int nVars, int nNumb
                       paiObjBeg,  panObjLen,   paiConBeg, panConLen, padLB,       padUB};
   if (!model->instructions)
     if (int rc = PMallocateInstruction(model)) return rc;
+  if (int rc = instr_build_strings_if_adding(model)) return rc;
   model->instructions->load_time = lt_get_cputime();
   // the host hears of the load first and may stop it
   if (model->submodel_mark == 0 &&
@@ -820,13 +824,13 @@ extern "C" PM_API int PMloadNLPDense(pPMmodel pModel, int nCons, int nVars, int 
     for (int r = 0; r <= m; ++r) {
       const std::size_t base = static_cast<std::size_t>(piece) * static_cast<std::size_t>(r);
       std::size_t p = base;
-      code[p++] = pm::EP_PUSH_NUM;
+      code[p++] = EP_PUSH_NUM;
       code[p++] = r;
       for (int j = 0; j < n; ++j) {
-        code[p++] = pm::EP_PUSH_VAR;
+        code[p++] = EP_PUSH_VAR;
         code[p++] = j;
       }
-      code[p++] = pm::EP_USER;
+      code[p++] = EP_USER;
       code[p++] = n + 1;
       begins[static_cast<std::size_t>(r)] = static_cast<int>(base);
       lengths[static_cast<std::size_t>(r)] = static_cast<int>(piece);

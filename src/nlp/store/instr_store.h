@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/time/lintime.h"
+#include "pemlo.h"
 
 struct ModelRecord;
 struct RGRecord;
@@ -116,7 +117,7 @@ struct StoLPData {
 
 // String constants: the texts with their entry, value and rank arrays.
 struct StringData {
-  int state = 0;  // 0 none, 1 being built, 2 built
+  int state = 0;  // 0 none, -1 texts being added, 1 built
   std::vector<std::string> texts;
   std::vector<int> entries;
   std::vector<double> values;
@@ -200,6 +201,11 @@ struct InstructionRecord {
   std::unique_ptr<InstructionCutList> cut_list;
   std::unique_ptr<std::vector<IntegerExpressionEntry>> integer_expressions;
   int freeHead = -1;
+  // operators that occur nonlinearly (expansion mode): distinct codes, their
+  // use counts in the same order, and the total of recorded uses
+  std::vector<int> nonlinear_operators;
+  std::vector<int> nonlinear_operator_uses;
+  int nonlinear_operator_total = 0;
   int qc_count = 0;
   int pseudo_var = -1;  // stands for the constant 1 in quadratic terms
   int quadratic_check = 0;
@@ -219,78 +225,13 @@ struct InstructionRecord {
 
 namespace pm {
 
-// Operator codes of the instruction code.
-enum InstructionCode : int {
-  EP_NO_OP = 0,
-  EP_PLUS = 1001,
-  EP_MINUS = 1002,
-  EP_MULTIPLY = 1003,
-  EP_DIVIDE = 1004,
-  EP_POWER = 1005,
-  EP_EQUAL = 1006,
-  EP_NOT_EQUAL = 1007,
-  EP_LTOREQ = 1008,
-  EP_GTOREQ = 1009,
-  EP_LTHAN = 1010,
-  EP_GTHAN = 1011,
-  EP_AND = 1012,
-  EP_OR = 1013,
-  EP_NOT = 1014,
-  EP_PERCENT = 1015,
-  EP_POSATE = 1016,
-  EP_NEGATE = 1017,
-  EP_ABS = 1018,
-  EP_SQRT = 1019,
-  EP_LOG = 1020,
-  EP_LN = 1021,
-  EP_PI = 1022,
-  EP_SIN = 1023,
-  EP_COS = 1024,
-  EP_TAN = 1025,
-  EP_ATAN2 = 1026,
-  EP_ATAN = 1027,
-  EP_ASIN = 1028,
-  EP_ACOS = 1029,
-  EP_EXP = 1030,
-  EP_MOD = 1031,
-  EP_FALSE = 1032,
-  EP_TRUE = 1033,
-  EP_IF = 1034,
-  EP_USER = 1054,
-  EP_SUM = 1055,
-  EP_AVG = 1056,
-  EP_MIN = 1057,
-  EP_MAX = 1058,
-  EP_NPV = 1059,
-  EP_VAND = 1060,
-  EP_VOR = 1061,
-  EP_PUSH_NUM = 1062,
-  EP_PUSH_VAR = 1063,
-  EP_MULTINV = 1069,
-  EP_USRCOD = 1070,
-  EP_SUMPROD = 1071,
-  EP_SUMIF = 1072,
-  EP_VLOOKUP = 1073,
-  EP_VPUSH_NUM = 1074,
-  EP_VPUSH_VAR = 1075,
-  EP_VMULT = 1076,
-  EP_SQR = 1077,
-  EP_PUSH_STR = 1090,
-  EP_VPUSH_STR = 1091,
-  EP_PUSH_SPAR = 1092,
-  EP_LSQ = 1095,
-  EP_MLTNMINV = 1138,
-  EP_POSD = 1174,
-  EP_SETS = 1175,
-  EP_CARD = 1176,
-  EP_STDEV = 1177,
-  EP_ALLDIFF = 1181,
-  EP_QUADPROD = 1183,
-  EP_LOGSUMEXP = 1187,
-  EP_LOGSUMAEXP = 1188,
-  EP_POLYNOMIAL = 1191,
-  EP_CENSOR = 1192,
-};
+// The operator codes are the EP_* names of pemlo.h; word 0 is a no-op filler.
+constexpr int EP_NO_OP = 0;
+
+// Name of an operator code ("EP_PLUS" for 1001), NULL for a code without one.
+const char* instr_code_name(int code);
+// Operator code of a name, 0 for an unknown name.
+int instr_code_by_name(const char* name);
 
 // Operand of EP_USRCOD that makes later number operands of the row relative.
 constexpr int kNumberRelocationMarker = 49152;
@@ -318,6 +259,10 @@ double inst_numval(const ModelRecord* model, int operand);
 // Copies source words begin .. end - 1 to the end of `dest`, renumbering
 // EP_PUSH_VAR by `map` (EP_PUSH_NUM -8 when map[j] < 0), dropping 0 words.
 void replace_variables(IntVector& dest, const int* code, int begin, int end, const int* map);
+
+// Builds the string values when texts were added one at a time (the
+// loaders call it before a load). 0 or 2001.
+int instr_build_strings_if_adding(ModelRecord* model);
 
 // Store lifecycle.
 int PMallocateInstruction(ModelRecord* model);

@@ -1,6 +1,6 @@
 // The instruction store: creation, release, the work-area allocators of the
 // loaders and the deep copy used by model copies.
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 
 #include <algorithm>
 #include <new>
@@ -8,6 +8,7 @@
 #include "core/api_guard.h"
 #include "core/rng/rng.h"
 #include "model/record/model.h"
+#include "nlp/eval/forms.h"
 
 namespace pm {
 
@@ -192,11 +193,8 @@ int AllocSV2(InstructionRecord& s) {
     ivec_reset(s.qc_second, kInitialVector);
     dvec_reset(s.qc_coefs, kInitialVector);
     s.qc_count = 0;
-    // the form pool starts empty; its nodes are made on demand
-    dvec_reset(s.coef, kInitialVector);
-    ivec_reset(s.mark, kInitialVector);
-    ivec_reset(s.var, kInitialVector);
-    ivec_reset(s.next, kInitialVector);
+    // the form pool: every node chained free (the loader sets freeHead)
+    if (int rc = InitLF(s)) return rc;
     ivec_reset(s.nonlinear_var_marks, n, n);
     return 0;
   });
@@ -341,6 +339,9 @@ int PMgetInstruction(const ModelRecord* model, InstructionRecord** dst) {
     d.cut_list = clone(s.cut_list);
     d.integer_expressions = clone(s.integer_expressions);
     d.freeHead = s.freeHead;
+    d.nonlinear_operators = s.nonlinear_operators;
+    d.nonlinear_operator_uses = s.nonlinear_operator_uses;
+    d.nonlinear_operator_total = s.nonlinear_operator_total;
     d.qc_count = s.qc_count;
     d.pseudo_var = s.pseudo_var;
     d.quadratic_check = s.quadratic_check;

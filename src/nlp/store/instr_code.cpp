@@ -2,14 +2,41 @@
 // number operands, and the code walkers that copy, renumber and pack code.
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
 #include "core/api_guard.h"
 #include "model/record/model.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_store.h"
 
 namespace pm {
+
+namespace {
+
+struct CodeName {
+  int code;
+  const char* name;
+};
+
+#define PM_CODE_NAME_ENTRY_(code, name) {code, #name},
+constexpr CodeName kCodeNames[] = {PM_INSTRUCTION_CODE_TABLE(PM_CODE_NAME_ENTRY_)};
+#undef PM_CODE_NAME_ENTRY_
+
+}  // namespace
+
+const char* instr_code_name(int code) {
+  for (const CodeName& e : kCodeNames)
+    if (e.code == code) return e.name;
+  return nullptr;
+}
+
+int instr_code_by_name(const char* name) {
+  if (!name) return 0;
+  for (const CodeName& e : kCodeNames)
+    if (std::strcmp(e.name, name) == 0) return e.code;
+  return 0;
+}
 
 namespace {
 

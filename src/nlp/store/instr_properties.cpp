@@ -10,8 +10,8 @@
 #include "core/api_guard.h"
 #include "model/record/model.h"
 #include "model/record/structure.h"
-#include "nlp/instr_load.h"
-#include "nlp/instr_store.h"
+#include "nlp/store/instr_load.h"
+#include "nlp/store/instr_store.h"
 
 namespace pm {
 
@@ -291,7 +291,7 @@ extern "C" PM_API int PMmodifyInstructionObjective(pPMmodel pModel, int nKeep, i
 }
 
 extern "C" PM_API int PMzeroOutInstructionObjective(pPMmodel pModel, int nKeep) {
-  const int zero[] = {pm::EP_PUSH_NUM, -8};
+  const int zero[] = {EP_PUSH_NUM, -8};
   return PMmodifyInstructionObjective(pModel, nKeep, 2, zero);
 }
 
@@ -312,7 +312,7 @@ extern "C" PM_API int PMaddInstructDummyVariable(int* pnVars, int* pnCons, int* 
   paiConBeg[r + 1] = paiConBeg[r] + 2;
   panConLen[r] = 2;
   pachConType[r] = 'G';
-  panCode[c] = pm::EP_PUSH_VAR;
+  panCode[c] = EP_PUSH_VAR;
   panCode[c + 1] = v;
   pachVarType[v] = 'C';
   padL[v] = 0.0;
