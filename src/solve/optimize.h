@@ -14,6 +14,8 @@
 #include "simplex/record/splex_alloc.h"
 #include "simplex/entry/splex_entry.h"
 #include "simplex/entry/splex_start.h"
+#include "solve/blocks.h"
+#include "solve/external.h"
 
 struct ModelRecord;
 struct GLP;
@@ -99,7 +101,5 @@ int PMoptimizeNLP(ModelRecord* model, int method);
 int BarrierOptimizer(ModelRecord* model, int print_level, int presolve_level);
 int pmi_ipopt_solve(ModelRecord* model, int* status, void* reserved);
 int pmi_nlopt_solve(ModelRecord* model, int* status, void* reserved);
-int optimizeExternalTask(ModelRecord* model, int method, int presolve_level);
-int solve_lp_decompose(ModelRecord* model, int method);
 
 }  // namespace pm

@@ -44,22 +44,4 @@ int pmi_nlopt_solve(ModelRecord* model, int* status, void* reserved) {
   return PMERR_XSOLVER_NOT_INSTALLED;
 }
 
-int optimizeExternalTask(ModelRecord* model, int method, int presolve_level) {
-  (void)model;
-  (void)method;
-  (void)presolve_level;
-  return PMERR_XSOLVER_NOT_INSTALLED;
-}
-
-int solve_lp_decompose(ModelRecord* model, int method) {
-  (void)method;
-  int lp = 0, nlp = 0;
-  PMgetModelIntParameter(model, PM_IPARAM_LP_PRINTLEVEL, &lp);
-  PMgetModelIntParameter(model, PM_IPARAM_NLP_PRINTLEVEL, &nlp);
-  const int level = lp > nlp ? lp : nlp;
-  PMlogmod(model, level, "\nWARNING: model is not totally decomposable");
-  PMlogmod(model, level, "\nWARNING: reverting back to the original model...\n");
-  return 0;
-}
-
 }  // namespace pm
