@@ -94,7 +94,8 @@ int pmi_solvelp_decomp(ModelRecord* model, int method, int* solved);
 // Checks the stored LP solution against the data and logs what it finds.
 int PMverifyOptimality(ModelRecord* model);
 
-// ---- paths that later work provides (solve_standins.cpp until then) ----
+// ---- paths and solvers reached from the dispatch (barrier.cpp, nlp_path.cpp; the
+// concurrent run, Ipopt and NLopt are stand-ins until built) ----
 
 int PMI_optimizeGenericCC(ModelRecord* model, int method, int* status);
 int PMoptimizeNLP(ModelRecord* model, int method);
