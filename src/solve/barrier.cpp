@@ -53,10 +53,10 @@ int BarrierOptimizer(ModelRecord* model, int print_level, int presolve_level) {
       xs->setModelIntParameter(model, model->xsolver_task, PM_IPARAM_LP_PRINTLEVEL, kept);
     return rc;
   }
-  int rc = MOSEKoptimize(model, print_level, presolve_level);
+  int rc = nlp_services().mosek(model, print_level, presolve_level);
   if ((rc == PMERR_INTERNAL_ERROR || rc == PMERR_NUMERIC_INSTABILITY) && (presolve_level & 128) &&
       model->n_cones > 0) {
-    const int again = MOSEKoptimize_pre(model, print_level, presolve_level);
+    const int again = nlp_services().mosek_pre(model, print_level, presolve_level);
     if (again >= 0) rc = again;
   }
   if (is_convex_cone_model(model)) rc = BarrierOptimizer_NLP_refine(model, print_level);
@@ -73,7 +73,7 @@ int BarrierOptimizer_NLP_refine(ModelRecord* model, int print_level) {
   } owner{copy};
   if (!copy->instruct_loaded) {
     PMsetModelIntParameter(copy, PM_IPARAM_NLP_PRINTLEVEL, print_level);
-    if ((rc = PMloadData2Inst(copy))) return rc;
+    if ((rc = nlp_services().to_instructions(copy))) return rc;
     if (!copy->instruct_loaded) return PMERR_INSTRUCT_NOT_LOADED;
   }
   if (model->sol && model->sol->primal) {

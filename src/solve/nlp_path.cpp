@@ -5,6 +5,7 @@
 // and postsolve (reusing a presolved copy of the same level); do_the_nlp_opt
 // picks the solver by code and content and serves quadratic models to the
 // NLP solvers through the quadratic callbacks.
+#include <algorithm>
 #include <vector>
 
 #include "core/env.h"
@@ -13,6 +14,7 @@
 #include "model/prep/post_stack.h"
 #include "model/info/stats.h"
 #include "model/prep/prep_model.h"
+#include "model/record/copy.h"
 #include "model/record/model.h"
 #include "model/record/results.h"
 #include "model/record/xsolver_table.h"
@@ -53,28 +55,28 @@ int run_solver(ModelRecord* model, int k) {
   if (k == kNlpFree || k == kNlpConopt || (k == kNlpMultistart && maxlocal == 1)) {
     set_method(model, 8);
     if (int_param(model, PM_IPARAM_NLP_CONOPT_VER, 3) <= 2) return PMERR_UNKNOWN_SOLVER_TYPE;
-    return conopt_slp2con3(model, 0, nullptr, &a, &b, &c);
+    return nlp_services().conopt(model, 0, nullptr, &a, &b, &c);
   }
   switch (k) {
     case kNlpMultistart:
       if (maxlocal < 1) return PMERR_UNKNOWN_SOLVER_TYPE;
       set_method(model, 10);
-      return conopt_mswopt(model);
+      return nlp_services().multistart(model);
     case kNlpIpopt:
-      return pmi_ipopt_solve(model, &status, nullptr);
+      return nlp_services().ipopt(model, &status, nullptr);
     case kNlpNlopt:
-      return pmi_nlopt_solve(model, &status, nullptr);
+      return nlp_services().nlopt(model, &status, nullptr);
     case kNlpSlp:
       set_method(model, 9);
-      return PMoptimizeSLP(model, nullptr);
+      return nlp_services().slp(model, nullptr);
     case kNlpLeastSquares:
       set_method(model, 6);
-      return PMsolveLSQ(model, nullptr);
+      return nlp_services().least_squares(model, nullptr);
     case kNlpQp:
       if (ipdata_count_ints(model) > 0 || model->set_count > 0 || model->semicont_count > 0)
         return PMERR_NOT_SUPPORTED;
       set_method(model, 7);
-      return PMoptimizeQP(model, nullptr);
+      return nlp_services().qp(model, nullptr);
     default:
       return PMERR_UNKNOWN_SOLVER_TYPE;
   }
@@ -104,25 +106,53 @@ struct QpCallbacks {
 
 }  // namespace
 
+namespace {
+
+// Steps 4 to 7 of the NLP solve on `model` (the model or its aggregated
+// copy); a barrier that finds the model not convex restarts at CONOPT.
+int route_and_solve(ModelRecord* model, int k, int P, int aggregation_error);
+
+}  // namespace
+
 int do_the_nlp_opt(ModelRecord* model, int k, int P) {
+  if (model->n_sdp_blocks > 0) return PMERR_UNKNOWN_SOLVER_TYPE;
+  // Full aggregation (a service of the rewriting subsystem): on success the
+  // aggregated copy is solved in place of the model and mapped back; a
+  // failure leaves the model to be solved as it is.
+  int aggregation_error = 0;
+  ModelRecord* aggregated = nullptr;
+  if ((int_param(model, PM_IPARAM_SOLVER_MODE, 0) & 256) && is_top_level(model)) {
+    int status = -1;
+    int level = PMI_max_printlevel(model) > 0 ? 1 : 0;
+    int base = 0;
+    PMI_get_base_printlevel(model, &base);
+    level = std::max(level, base);
+    aggregation_error = nlp_services().aggregate(&aggregated, model, &status);
+    if (!aggregation_error && status == kStatusLoaded && aggregated) {
+      PMlogmod(model, level,
+               "\nModel aggregation completed, status=%s(%d) (err:%d), \nset printlevel>3 to "
+               "display model stats (current=%d).",
+               "loaded", kStatusLoaded, 0, level);
+      if (PMcopyParam(model, aggregated, 0) == 0)
+        PMlogmod(model, level, "\nCopied original parameters to aggregated model.");
+    } else {
+      PMlogmod(model, level, "\nWARNING: model aggregation failed, status=%d (err:%d).", status,
+               aggregation_error);
+      if (aggregated) PMdeleteModel(&aggregated);
+    }
+  }
+  if (!aggregated) return route_and_solve(model, k, P, aggregation_error);
+  const int rc = route_and_solve(aggregated, k, P, 0);
+  nlp_services().restore(aggregated, model);
+  PMdeleteModel(&aggregated);
+  return rc;
+}
+
+namespace {
+
+int route_and_solve(ModelRecord* model, int k, int P, int aggregation_error) {
   for (;;) {
     const int top = is_top_level(model);
-    if (model->n_sdp_blocks > 0) return PMERR_UNKNOWN_SOLVER_TYPE;
-    // Full aggregation is a service of the rewriting subsystem; its failure
-    // leaves the model to be solved as it is.
-    int aggregation_error = 0;
-    int solver_mode = int_param(model, PM_IPARAM_SOLVER_MODE, 0);
-    if ((solver_mode & 256) && top) {
-      ModelRecord* copy = nullptr;
-      int status = -1;
-      aggregation_error = PMmodelAggregationFull(&copy, model, &status);
-      if (aggregation_error || status != kStatusLoaded) {
-        PMlogmod(model, PMI_max_printlevel(model),
-                 "\nWARNING: model aggregation failed, status=%d (err:%d).", status,
-                 aggregation_error);
-        if (copy) PMdeleteModel(&copy);
-      }
-    }
     const bool qc = model->qc_term_count > 0;
     const bool cones = model->cone_member_count > 0;
     int rc = 0;
@@ -181,6 +211,8 @@ int do_the_nlp_opt(ModelRecord* model, int k, int P) {
   }
 }
 
+}  // namespace
+
 int PMoptimizeNLPsub(ModelRecord* model, int k) {
   if (k == 0 || k == kNlpFree) k = int_param(model, PM_IPARAM_NLP_SOLVER, kNlpConopt);
   int P = k == kNlpSlp ? 0 : int_param(model, PM_IPARAM_NLP_PRELEVEL, 0);
@@ -202,7 +234,7 @@ int PMoptimizeNLPsub(ModelRecord* model, int k) {
     ModelRecord* reduced = nullptr;
     double time_limit = -1.0;
     PMgetModelDouParameter(model, PM_DPARAM_SOLVER_TIMLMT, &time_limit);
-    int rc = gen_pre(model, &reduced, fresh, P, int_param(model, PM_IPARAM_SOLVER_PRE_ELIM_FILL, 0),
+    int rc = nlp_services().presolve(model, &reduced, fresh, P, int_param(model, PM_IPARAM_SOLVER_PRE_ELIM_FILL, 0),
                      int_param(model, PM_IPARAM_NLP_PRINTLEVEL, 0), &outcome, 1, time_limit, 1, 1,
                      0, 0);
     if (rc) {
@@ -259,7 +291,7 @@ int PMoptimizeNLPsub(ModelRecord* model, int k) {
     copy->gopsol = gop_kept;
     if (rc) return rc;
   }
-  if (int rc = genpre_postsolv_prob(copy, model, stack, 0)) return rc;
+  if (int rc = nlp_services().postsolve(copy, model, stack, 0)) return rc;
   if (outcome == 2 && model->sol &&
       (model->sol->model_status == kStatusOptimal ||
        model->sol->model_status == kStatusBasicOptimal)) {

@@ -63,4 +63,25 @@ int PMmodelAggregationFull(ModelRecord** copy, ModelRecord* model, int* status);
 int PMrestoreSolution(ModelRecord* copy, ModelRecord* model);
 int genpre_postsolv_prob(ModelRecord* copy, ModelRecord* model, ::post_stack* stack, int mode);
 
+// The services above as the paths call them: tests swap in scripted
+// solvers here (and put the table back afterwards).
+struct NlpServices {
+  int (*mosek)(ModelRecord*, int, int) = MOSEKoptimize;
+  int (*mosek_pre)(ModelRecord*, int, int) = MOSEKoptimize_pre;
+  int (*conopt)(ModelRecord*, int, void*, int*, int*, int*) = conopt_slp2con3;
+  int (*multistart)(ModelRecord*) = conopt_mswopt;
+  int (*slp)(ModelRecord*, void*) = PMoptimizeSLP;
+  int (*least_squares)(ModelRecord*, void*) = PMsolveLSQ;
+  int (*qp)(ModelRecord*, void*) = PMoptimizeQP;
+  int (*ipopt)(ModelRecord*, int*, void*);
+  int (*nlopt)(ModelRecord*, int*, void*);
+  int (*to_instructions)(ModelRecord*) = PMloadData2Inst;
+  int (*aggregate)(ModelRecord**, ModelRecord*, int*) = PMmodelAggregationFull;
+  int (*restore)(ModelRecord*, ModelRecord*) = PMrestoreSolution;
+  int (*presolve)(ModelRecord*, ModelRecord**, ::post_stack*, int, int, int, int*, int, double,
+                  int, int, int, int);
+  int (*postsolve)(ModelRecord*, ModelRecord*, ::post_stack*, int) = genpre_postsolv_prob;
+};
+NlpServices& nlp_services();
+
 }  // namespace pm

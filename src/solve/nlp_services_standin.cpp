@@ -49,3 +49,20 @@ PM_SERVICE_STANDIN int pmi_nlopt_solve(ModelRecord*, int*, void*) {
 }
 
 }  // namespace pm
+
+#include "model/prep/prep_model.h"
+
+namespace pm {
+
+NlpServices& nlp_services() {
+  static NlpServices services = [] {
+    NlpServices s;
+    s.ipopt = pmi_ipopt_solve;
+    s.nlopt = pmi_nlopt_solve;
+    s.presolve = gen_pre;
+    return s;
+  }();
+  return services;
+}
+
+}  // namespace pm

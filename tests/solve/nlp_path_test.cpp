@@ -10,6 +10,7 @@
 
 #include "model/record/model.h"
 #include "model/record/results.h"
+#include "simplex/record/splex_pam.h"
 #include "solve/nlp_path.h"
 #include "solve/optimize.h"
 #include "solve_fixture.h"
@@ -20,30 +21,77 @@ int calls = 0;
 double worst_value_error = 0.0, worst_grad_error = 0.0;
 }  // namespace scripted
 
-namespace pm {
+namespace scripted {
+int conopt_status = 8;      // primal status the scripted CONOPT leaves
+int mosek_result = PMERR_XSOLVER_NOT_INSTALLED;
+int mosek_calls = 0, presolve_calls = 0, presolve_level = -1, ipopt_calls = 0;
+
 // The test's CONOPT: evaluates the installed callbacks at random points
 // against 1/2 x'Qx + c'x of the test QP (Q = [[2, 1], [1, 4]], c = (1, -1)).
-int conopt_slp2con3(ModelRecord* model, int, void*, int*, int*, int*) {
-  ++scripted::calls;
-  if (!model->funcalc || !model->gradcalc_full_partial) return PMERR_INTERNAL_ERROR;
-  std::mt19937 gen(3);
-  std::uniform_real_distribution<double> u(-5, 5);
-  for (int t = 0; t < 20; ++t) {
-    double x[2] = {u(gen), u(gen)}, lo[2] = {-10, -10}, hi[2] = {10, 10}, g[2] = {0, 0};
-    int cols[2] = {0, 1};
-    double value = 0.0;
-    model->funcalc(model, model->funcalc_data, -1, x, 0, 0.0, &value, nullptr);
-    model->gradcalc_full_partial(model, model->gradcalc_data, -1, x, lo, hi, 1, 2, cols, g);
-    const double f = 0.5 * (2 * x[0] * x[0] + 2 * x[0] * x[1] + 4 * x[1] * x[1]) + x[0] - x[1];
-    scripted::worst_value_error = std::max(scripted::worst_value_error, std::fabs(value - f));
-    scripted::worst_grad_error =
-        std::max({scripted::worst_grad_error, std::fabs(g[0] - (2 * x[0] + x[1] + 1)),
-                  std::fabs(g[1] - (x[0] + 4 * x[1] - 1))});
+int Conopt(ModelRecord* model, int, void*, int*, int*, int*) {
+  ++calls;
+  if (model->qc_term_count > 0) {
+    if (!model->funcalc || !model->gradcalc_full_partial) return PMERR_INTERNAL_ERROR;
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<double> u(-5, 5);
+    for (int t = 0; t < 20; ++t) {
+      double x[2] = {u(gen), u(gen)}, lo[2] = {-10, -10}, hi[2] = {10, 10}, g[2] = {0, 0};
+      int cols[2] = {0, 1};
+      double value = 0.0;
+      model->funcalc(model, model->funcalc_data, -1, x, 0, 0.0, &value, nullptr);
+      model->gradcalc_full_partial(model, model->gradcalc_data, -1, x, lo, hi, 1, 2, cols, g);
+      const double f = 0.5 * (2 * x[0] * x[0] + 2 * x[0] * x[1] + 4 * x[1] * x[1]) + x[0] - x[1];
+      worst_value_error = std::max(worst_value_error, std::fabs(value - f));
+      worst_grad_error = std::max({worst_grad_error, std::fabs(g[0] - (2 * x[0] + x[1] + 1)),
+                                   std::fabs(g[1] - (x[0] + 4 * x[1] - 1))});
+    }
   }
-  if (model->sol) model->sol->primal_status = 8;
+  if (model->sol) model->sol->primal_status = model->sol->model_status = conopt_status;
   return 0;
 }
-}  // namespace pm
+int Mosek(ModelRecord* model, int, int) {
+  ++mosek_calls;
+  if (mosek_result == 0 && model->sol) model->sol->primal_status = 1;
+  return mosek_result;
+}
+int Presolve(ModelRecord*, ModelRecord** reduced, post_stack*, int level, int, int, int* outcome,
+             int, double, int, int, int, int) {
+  ++presolve_calls;
+  presolve_level = level;
+  *reduced = nullptr;
+  *outcome = 0;
+  return 0;
+}
+int ToInstructions(ModelRecord* copy) {
+  copy->instruct_loaded = 1;
+  return 0;
+}
+int Ipopt(ModelRecord* model, int*, void*) {
+  ++ipopt_calls;
+  if (model->sol) {
+    model->sol->primal_status = model->sol->model_status = 8;
+    model->sol->primal[0] = 0.25;
+  }
+  return 0;
+}
+
+// Swaps the scripted services in for one test.
+struct Swap {
+  pm::NlpServices kept = pm::nlp_services();
+  Swap() {
+    calls = mosek_calls = presolve_calls = ipopt_calls = 0;
+    presolve_level = -1;
+    conopt_status = 8;
+    mosek_result = PMERR_XSOLVER_NOT_INSTALLED;
+    pm::nlp_services().conopt = Conopt;
+    pm::nlp_services().mosek = Mosek;
+    pm::nlp_services().presolve = Presolve;
+    pm::nlp_services().to_instructions = ToInstructions;
+    pm::nlp_services().ipopt = Ipopt;
+  }
+  ~Swap() { pm::nlp_services() = kept; }
+};
+}  // namespace scripted
 
 namespace {
 
@@ -155,6 +203,7 @@ TEST_F(QpCallbackTest, RandomQuadraticsAgainstCentralDifferences) {
 
 class NlpPathTest : public solve_test::SolveTest {
  protected:
+  scripted::Swap swap_;
   // Minimize 1/2 x'Qx + c'x over x0 + x1 >= 1 (Q = [[2, 1], [1, 4]]).
   void LoadQp(pPMmodel model) {
     solve_test::DenseLp lp{"qp", 1, {{1, 1}}, {'G'}, {1}, {1, -1}, {-10, -10}, {10, 10}, 2, 0.0};
@@ -175,9 +224,9 @@ class NlpPathTest : public solve_test::SolveTest {
 };
 
 // Result and method used by model kind and code: the barrier (2084 without
-// an outside barrier here), CONOPT through the quadratic callbacks
-// (scripted), multistart with the default local-search count, Ipopt and
-// NLopt (not installed), and the refusals.
+// an outside barrier here), CONOPT through the quadratic callbacks and Ipopt
+// (both scripted), multistart with the default local-search count and NLopt
+// (not installed), and the refusals.
 TEST_F(NlpPathTest, SolverByModelKindAndCode) {
   struct Case {
     bool qp;
@@ -185,14 +234,14 @@ TEST_F(NlpPathTest, SolverByModelKindAndCode) {
   } cases[] = {
       {true, 0, PMERR_XSOLVER_NOT_INSTALLED, 3},  {true, 3, PMERR_XSOLVER_NOT_INSTALLED, 3},
       {true, 4, 0, 7},                            {true, 7, 0, 7},
-      {true, 9, PMERR_XSOLVER_NOT_INSTALLED, 9},  {true, 10, PMERR_XSOLVER_NOT_INSTALLED, -1},
+      {true, 9, PMERR_XSOLVER_NOT_INSTALLED, 9},  {true, 10, 0, -1},
       {true, 11, PMERR_XSOLVER_NOT_INSTALLED, -1}, {true, 1, PMERR_UNKNOWN_SOLVER_TYPE, -1},
       {true, 2, PMERR_UNKNOWN_SOLVER_TYPE, -1},   {true, 5, PMERR_UNKNOWN_SOLVER_TYPE, -1},
       {true, 6, PMERR_UNKNOWN_SOLVER_TYPE, -1},   {true, 8, PMERR_UNKNOWN_SOLVER_TYPE, -1},
       {true, 12, PMERR_UNKNOWN_SOLVER_TYPE, -1},  {false, 0, PMERR_XSOLVER_NOT_INSTALLED, 3},
       {false, 3, PMERR_XSOLVER_NOT_INSTALLED, 3}, {false, 4, PMERR_UNKNOWN_SOLVER_TYPE, -1},
       {false, 7, PMERR_UNKNOWN_SOLVER_TYPE, -1},  {false, 9, PMERR_UNKNOWN_SOLVER_TYPE, -1},
-      {false, 10, PMERR_XSOLVER_NOT_INSTALLED, -1}, {false, 11, PMERR_XSOLVER_NOT_INSTALLED, -1},
+      {false, 10, 0, -1}, {false, 11, PMERR_XSOLVER_NOT_INSTALLED, -1},
       {false, 6, PMERR_UNKNOWN_SOLVER_TYPE, -1},  {false, 12, PMERR_UNKNOWN_SOLVER_TYPE, -1},
   };
   for (const Case& c : cases) {
@@ -201,7 +250,6 @@ TEST_F(NlpPathTest, SolverByModelKindAndCode) {
     if (c.qp) LoadQp(model);
     else LoadCone(model, 'Q');
     ASSERT_EQ(pm::PMallocateSolution(model), 0);
-    scripted::calls = 0;
     EXPECT_EQ(pm::do_the_nlp_opt(model, c.code, 0), c.result);
     EXPECT_EQ(model->sol->method - 1, c.method);
     EXPECT_EQ(model->funcalc, nullptr);
@@ -211,7 +259,6 @@ TEST_F(NlpPathTest, SolverByModelKindAndCode) {
 
 TEST_F(NlpPathTest, QuadraticSolveSeesTheCallbacks) {
   LoadQp(model_);
-  scripted::calls = 0;
   scripted::worst_value_error = scripted::worst_grad_error = 0.0;
   ASSERT_EQ(PMsetModelIntParameter(model_, PM_IPARAM_NLP_PRELEVEL, 0), 0);
   ASSERT_EQ(PMsetModelIntParameter(model_, PM_IPARAM_LP_PRELEVEL, 0), 0);
@@ -253,6 +300,106 @@ TEST_F(NlpPathTest, ConicAndConvexityEntries) {
   EXPECT_EQ(check, 0);
   pPMmodel empty = Extra();
   EXPECT_EQ(PMcheckConvexity(empty), PMERR_NOT_LOADED);
+}
+
+}  // namespace
+
+namespace {
+
+class NlpRetryTest : public solve_test::SolveTest {
+ protected:
+  scripted::Swap swap_;
+};
+
+// A numerical error without NLP presolve: one re-solve with the presolve
+// at 126, the parameter back at 0 afterwards; none when already positive.
+TEST_F(NlpRetryTest, NumericalErrorSolvesOnceMoreWithPresolve) {
+  for (int entry : {0, 5}) {
+    SCOPED_TRACE(entry);
+    pPMmodel model = Extra();
+    solve_test::DenseLp lp{"qp", 1, {{1, 1}}, {'G'}, {1}, {1, -1}, {-10, -10}, {10, 10}, 2, 0.0};
+    ASSERT_EQ(lp.load(model), 0);
+    const int rows[] = {-1}, c1[] = {0}, c2[] = {0};
+    const double q[] = {2};
+    ASSERT_EQ(PMloadQCData(model, 1, rows, c1, c2, q), 0);
+    ASSERT_EQ(PMsetModelIntParameter(model, PM_IPARAM_NLP_PRELEVEL, entry), 0);
+    ASSERT_EQ(PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, 0), 0);
+    ASSERT_EQ(pm::PMallocateSolution(model), 0);
+    scripted::calls = scripted::presolve_calls = 0;
+    scripted::conopt_status = 11;
+    // Quadratic models take the LP presolve level; the retry is driven by
+    // the NLP level only.
+    EXPECT_EQ(pm::PMoptimizeNLP(model, 7), 0);
+    EXPECT_EQ(scripted::calls, entry == 0 ? 2 : 1);
+    int level = -1;
+    PMgetModelIntParameter(model, PM_IPARAM_NLP_PRELEVEL, &level);
+    EXPECT_EQ(level, entry);
+  }
+}
+
+// The barrier finds a QP not convex: NLP_CONVEX drops to 0 and method 0
+// restarts at CONOPT; under the branch-and-bound marker it is an error.
+TEST_F(NlpRetryTest, NotConvexRestartsAtConopt) {
+  for (bool bnb : {false, true}) {
+    SCOPED_TRACE(bnb);
+    pPMmodel model = Extra();
+    solve_test::DenseLp lp{"qp", 1, {{1, 1}}, {'G'}, {1}, {1, -1}, {-10, -10}, {10, 10}, 2, 0.0};
+    ASSERT_EQ(lp.load(model), 0);
+    const int rows[] = {-1, -1}, c1[] = {0, 1}, c2[] = {0, 1};
+    const double q[] = {2, -1};
+    ASSERT_EQ(PMloadQCData(model, 2, rows, c1, c2, q), 0);
+    ASSERT_EQ(pm::PMallocateSolution(model), 0);
+    ASSERT_EQ(PMsetModelIntParameter(model, PM_IPARAM_NLP_CONVEX, 1), 0);
+    if (bnb) model->splex_pam->mipmode = 1;
+    scripted::calls = 0;
+    scripted::mosek_result = PMERR_NOT_CONVEX;
+    const int rc = pm::do_the_nlp_opt(model, 0, 0);
+    int convex = -1;
+    PMgetModelIntParameter(model, PM_IPARAM_NLP_CONVEX, &convex);
+    EXPECT_EQ(convex, 0);
+    if (bnb) {
+      EXPECT_EQ(rc, PMERR_NOT_CONVEX);
+      EXPECT_EQ(model->sol->model_status, PM_STATUS_NUMERICAL_ERROR);
+      EXPECT_EQ(scripted::calls, 0);
+    } else {
+      EXPECT_EQ(rc, 0);
+      EXPECT_EQ(scripted::calls, 1);
+      EXPECT_EQ(model->sol->method - 1, 7);  // CONOPT
+    }
+    model->splex_pam->mipmode = 0;
+  }
+}
+
+// Power and exponential cones: after the barrier the model is refined
+// through a copy by the NLP path; the copy's local optimum reads as optimal.
+TEST_F(NlpRetryTest, ConvexConeModelsAreRefinedThroughACopy) {
+  for (char type : {'P', 'E', 'Q'}) {
+    SCOPED_TRACE(type);
+    pPMmodel model = Extra();
+    solve_test::DenseLp lp{"cone", 1, {{1, 0, 0}}, {'E'}, {1}, {0, 1, 1}, {0, -10, -10},
+                           {10, 10, 10}, 2, 0.0};
+    ASSERT_EQ(lp.load(model), 0);
+    const char types[] = {type, '\0'};
+    const double alpha[] = {0.5};
+    const int beg[] = {0, 3}, cols[] = {0, 1, 2};
+    ASSERT_EQ(PMloadConeData(model, 1, types, alpha, beg, cols), 0);
+    ASSERT_EQ(PMsetModelIntParameter(model, PM_IPARAM_NLP_SOLVER, 10), 0);
+    ASSERT_EQ(PMsetModelIntParameter(model, PM_IPARAM_NLP_PRELEVEL, 0), 0);
+    ASSERT_EQ(PMsetModelIntParameter(model, PM_IPARAM_LP_PRELEVEL, 0), 0);
+    scripted::mosek_result = 0;
+    scripted::ipopt_calls = 0;
+    int status = 0;
+    EXPECT_EQ(PMoptimizeConic(model, &status), 0);
+    if (type == 'Q') {
+      EXPECT_EQ(scripted::ipopt_calls, 0);
+      continue;
+    }
+    // Refined twice: by the barrier entry and once more by the conic entry.
+    EXPECT_EQ(scripted::ipopt_calls, 2);
+    EXPECT_EQ(status, PM_STATUS_OPTIMAL);
+    EXPECT_EQ(model->sol->primal[0], 0.25);
+    EXPECT_FALSE(model->instruct_loaded) << "only the copy was converted";
+  }
 }
 
 }  // namespace
