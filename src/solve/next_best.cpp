@@ -4,8 +4,11 @@
 // records the optimal bases it visits; later calls hand out the stored
 // solutions in turn, one call answering 2009 each time the list wraps.
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "core/api_guard.h"
+#include "mip/cuts/cutpool.h"
 #include "model/pool/objpool.h"
 #include "model/pool/pools.h"
 #include "model/record/model.h"
@@ -124,15 +127,161 @@ int next_basic(ModelRecord* model, int* status) {
   return 0;
 }
 
+// The flag word of a pool that edge mode made and keeps using.
+constexpr unsigned kEdgeMarks = 7;
+
+// Edge mode: an optimality cut keeps the objective within its tolerance of
+// the optimum, and each re-solve minimizes an objective that pushes away
+// from the solutions found so far. Maximization is worked in minimization
+// form, so that the cut and the push point the right way.
+int next_edge(ModelRecord* model, int* status) {
+  const int n = model->n_vars;
+  const int print = int_param(model, PM_IPARAM_LP_PRINTLEVEL, 0);
+  const int sense = model->pars.objsense;
+  const double constant = model->objective_constant;
+  cutpool* cut_pool_kept = model->cut_pool;
+  std::vector<double> work(static_cast<size_t>(n));
+  bool replaced = false;
+  struct Restore {
+    ModelRecord* model;
+    int print, sense;
+    double constant;
+    cutpool* pool;
+    std::vector<double>* objective;
+    bool* replaced;
+    ~Restore() {
+      if (model->cut_pool && cuts_in_use(model)) PMunuseCuts(model);
+      if (*replaced) {
+        std::vector<int> all(objective->size());
+        for (size_t j = 0; j < all.size(); ++j) all[j] = static_cast<int>(j);
+        PMmodifyObjective(model, static_cast<int>(all.size()), all.data(), objective->data());
+      }
+      model->cut_pool = pool;
+      PMsetModelIntParameter(model, PM_IPARAM_LP_PRINTLEVEL, print);
+      model->pars.objsense = sense;
+      model->objective_constant = constant;
+      if (model->splex_pam) model->splex_pam->nextsolmode &= ~static_cast<int>(kAlternativeOptima);
+    }
+  } restore{model, print, sense, constant, cut_pool_kept, &work, &replaced};
+
+  if (!model->sol) {
+    *status = kStatusUnknown;
+    return PMERR_INFO_NOT_AVAILABLE;
+  }
+  const int ps = model->sol->primal_status;
+  if (ps == kStatusUnknown || ps == kStatusLoaded) {
+    *status = ps;
+    return PMERR_INFO_NOT_AVAILABLE;
+  }
+  if (ps != kStatusOptimal && ps != kStatusBasicOptimal) {
+    *status = ps;
+    return 0;
+  }
+  model->splex_pam->nextsolmode |= static_cast<int>(kAlternativeOptima);
+  model->objective_constant = 0.0;
+
+  bool fresh = false;
+  if (!model->obj_pool) {
+    std::copy(model->sol->primal, model->sol->primal + n, work.begin());
+    if (int rc = PMaddObjPool(model, work.data(), 1, 1, -1.0)) return rc;
+    model->obj_pool->flags |= kEdgeMarks;
+    fresh = true;
+  }
+  KKT_pool* pool = model->obj_pool;
+  ObjPoolRecord* op = pool->obj_pool;
+  // Only a pool this mode made is continued; a host's pool is refused.
+  if (!op || (pool->flags & kEdgeMarks) != kEdgeMarks || op->count != 2)
+    return PMERR_NOT_SUPPORTED;
+  ObjPoolEntry& own = op->entries[0];
+  if (own.level_count == 0) {
+    int added = 0;
+    op->current_level = 0;
+    if (int rc = KKT_add_sol2pool(model, 0, model->sol, op, &added, &model->sol->start_time))
+      return rc;
+  } else if (pool->cursor + 1 < own.level_count) {
+    ++pool->cursor;
+    return load_stored(model, pool->cursor);
+  }
+
+  // The optimality cut, once: c'x <= z + tolerance in minimization form.
+  if (fresh) {
+    const double z = model->sol->pobj - constant;
+    const double zmin = sense * z;
+    PMsetObjPoolParam(model, 0, 11201, model->sol->pobj);
+    const double W = std::max(own.scale, 1.0);
+    std::vector<int> cols;
+    std::vector<double> coefs;
+    for (int j = 0; j < n; ++j) {
+      const double c = model->objective[j];
+      if (std::fabs(c) > kObjPoolEps) {
+        cols.push_back(j);
+        coefs.push_back(sense * c / W);
+      }
+    }
+    const double rhs = (zmin + std::max(std::fabs(zmin) * own.rel_tol, 1e-6)) / W;
+    model->cut_pool = op->cut_pool;
+    const int rc = cp_insert_one_cut_cutpool2(model, 0, static_cast<int>(cols.size()),
+                                              cols.data(), coefs.data(), 0, 1, rhs, kObjPoolEps);
+    op->cut_pool = model->cut_pool;
+    model->cut_pool = cut_pool_kept;
+    if (rc) return rc;
+  }
+
+  const int limit = int_param(model, PM_IPARAM_SOLPOOL_LIM, 20);
+  if (own.level_count == limit) return PMERR_SOLPOOL_FULL;
+
+  // The pushing objective: the stored solutions' column sums, normalised.
+  std::vector<double> d(static_cast<size_t>(n), 0.0);
+  for (int k = 0; k < own.level_count; ++k) {
+    const PoolSolution& sol = *pool->slots[static_cast<size_t>(own.level_positions[k])];
+    for (int j = 0; j < n && j < static_cast<int>(sol.primal.size()); ++j) d[j] += sol.primal[j];
+  }
+  double norm = 0.0;
+  for (double v : d) norm += std::fabs(v);
+  if (norm > 0.0)
+    for (double& v : d) v /= norm;
+  op->entries[1].coefficients = d;
+  std::copy(model->objective, model->objective + n, work.begin());
+  std::vector<int> all(static_cast<size_t>(n));
+  for (int j = 0; j < n; ++j) all[j] = j;
+  model->pars.objsense = 1;
+  if (int rc = PMmodifyObjective(model, n, all.data(), d.data())) return rc;
+  replaced = true;
+  model->cut_pool = op->cut_pool;
+  if (int rc = PMuseCuts(model)) return rc;
+  model->pars.use_namedata = 0;
+  PMsetModelIntParameter(model, PM_IPARAM_LP_PRINTLEVEL, std::max(0, print - 2));
+  op->current_level = 1;
+  const int before = own.level_count;
+  int rc = ydo_the_lp_opt(model, kMethodPrimal);
+  op->current_level = 0;
+  if (rc == PMERR_SOLPOOL_FULL && pool->cursor + 1 < own.level_count) {
+    model->last_optim_error = 0;
+    rc = 0;
+  }
+  if (rc) return rc;
+  (void)before;
+  if (pool->cursor + 1 < own.level_count) {
+    ++pool->cursor;
+    PMunuseCuts(model);
+    PMmodifyObjective(model, n, all.data(), work.data());
+    replaced = false;
+    model->pars.objsense = sense;
+    model->cut_pool = cut_pool_kept;
+    if (int e = load_stored(model, pool->cursor)) return e;
+    *status = model->sol->primal_status;
+    return 0;
+  }
+  return PMERR_INFO_NOT_AVAILABLE;
+}
+
 }  // namespace
 
 int get_next_best_sol(ModelRecord* model, int* status) {
   int local = 0;
   if (!status) status = &local;
   const int mode = int_param(model, PM_IPARAM_SOLVER_MODE, 0);
-  // Edge mode (bit 2) is not built yet.
-  if (mode & 2) return PMERR_NOT_SUPPORTED;
-  return next_basic(model, status);
+  return (mode & 2) ? next_edge(model, status) : next_basic(model, status);
 }
 
 }  // namespace pm

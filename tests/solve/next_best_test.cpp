@@ -80,4 +80,55 @@ TEST_F(NextBestTest, UniqueOptimumAndUnsolvedModel) {
   EXPECT_EQ(PMgetNextBestSol(nullptr, &status), PMERR_NULL_POINTER);
 }
 
+// Edge mode, minimizing and maximizing: every handed-out point is optimal
+// (feasible, objective at the optimum) and new until the list wraps.
+TEST_F(NextBestTest, EdgeModeStaysOnTheOptimalFace) {
+  for (int sense : {1, -1}) {
+    SCOPED_TRACE(sense);
+    pPMmodel model = Extra();
+    const double c = sense == 1 ? -1.0 : 1.0;
+    solve_test::DenseLp lp{"face", sense, {{1, 1, 1}}, {'L'}, {1}, {c, c, c},
+                           {0, 0, 0}, {1e30, 1e30, 1e30}, 2, sense * -1.0};
+    ASSERT_EQ(lp.load(model), 0);
+    int status = 0;
+    ASSERT_EQ(PMoptimize(model, 1, &status), 0);
+    ASSERT_EQ(PMsetModelIntParameter(model, PM_IPARAM_SOLVER_MODE, 2), 0);
+    std::set<std::vector<double>> seen{Point(model, 3)};
+    int rc = 0, calls = 0;
+    while ((rc = PMgetNextBestSol(model, &status)) == 0 && calls < 10) {
+      ++calls;
+      const std::vector<double> x = Point(model, 3);
+      double sum = 0.0;
+      for (double v : x) {
+        EXPECT_GE(v, -1e-9);
+        sum += v;
+      }
+      EXPECT_NEAR(sum, 1.0, 1e-6) << "off the optimal face";
+      double obj = 0.0;
+      PMgetInfo(model, PM_DINFO_POBJ, &obj);
+      EXPECT_NEAR(obj, sense * -1.0, 1e-6);
+      EXPECT_TRUE(seen.insert(x).second) << "a repeated point";
+    }
+    EXPECT_EQ(rc, PMERR_INFO_NOT_AVAILABLE);
+    EXPECT_GE(calls, 1);
+    // The objective and sense are the model's own again.
+    double cj = 0.0;
+    PMgetObjectivej(model, 0, &cj);
+    EXPECT_EQ(cj, c);
+  }
+}
+
+// A pool the host made is not edge mode's to continue.
+TEST_F(NextBestTest, EdgeModeRefusesAHostPool) {
+  solve_test::DenseLp lp{"face", 1, {{1, 1, 1}}, {'L'}, {1}, {-1, -1, -1},
+                         {0, 0, 0}, {1e30, 1e30, 1e30}, 2, -1.0};
+  ASSERT_EQ(lp.load(model_), 0);
+  int status = 0;
+  ASSERT_EQ(PMoptimize(model_, 1, &status), 0);
+  const double other[] = {1, 0, 0};
+  ASSERT_EQ(PMaddObjPool(model_, other, 1, 1, -1.0), 0);
+  ASSERT_EQ(PMsetModelIntParameter(model_, PM_IPARAM_SOLVER_MODE, 2), 0);
+  EXPECT_EQ(PMgetNextBestSol(model_, &status), PMERR_NOT_SUPPORTED);
+}
+
 }  // namespace
