@@ -81,6 +81,26 @@ std::vector<std::string> split_words(const std::string& line) {
 // The private folder and the two files of one run; removed on destruction.
 struct TempFiles {
   std::string folder, model_path, result_path;
+  // Removes the files that exist and the folder, with the log lines of
+  // the run; 2015 when one cannot be removed.
+  int remove_all(ModelRecord* model, int print) {
+    int rc = 0;
+    for (std::string* path : {&model_path, &result_path}) {
+      if (path->empty() || access(path->c_str(), F_OK) != 0) {
+        path->clear();
+        continue;
+      }
+      if (unlink(path->c_str()) == 0) {
+        if (print > 10) PMlogmod(model, 1, "Deleting file %s\n", path->c_str());
+      } else {
+        PMlogmod(model, 1, "Error in deleting file %s\n", path->c_str());
+        rc = PMERR_INTERNAL_ERROR;
+      }
+      path->clear();
+    }
+    if (!folder.empty() && rmdir(folder.c_str()) == 0) folder.clear();
+    return rc;
+  }
   ~TempFiles() {
     if (!model_path.empty()) unlink(model_path.c_str());
     if (!result_path.empty()) unlink(result_path.c_str());
@@ -371,127 +391,131 @@ int pmi_run_grb(ModelRecord* model, int method, int format) {
 
   TempFiles files;
   if (int rc = make_temp_files(&files)) return rc;
-  const std::vector<std::string> args = program_arguments(model, in, files);
-  if (in.print > 10) {
-    std::string options;
-    for (size_t i = 1; i + 1 < args.size(); ++i) options += " " + args[i];
-    PMlogmod(model, 1, "Options: %s", options.c_str());
-  }
-  if (int rc = PMwriteMPSFile(model, files.model_path.c_str(), format)) return rc;
-
-  Child child;
-  if (start_child(args, &child)) return PMERR_INTERNAL_ERROR;
-  const lt_time started = lt_get_cputime();
-  if (in.mip) model->mipsol->start_time = started;
-  else model->sol->start_time = started;
-
-  GrbRunState st;
-  int stop = 0;
-  std::string pending;
-  char chunk[4096];
-  bool eof = false;
-  while (!eof && !stop) {
-    pollfd p{child.fd, POLLIN, 0};
-    const int ready = poll(&p, 1, 200);
-    if (ready == 0) {
-      // A quiet program: the host may still ask to stop.
-      const int answer = time_check(model, in.mip, in.mip ? 5 : method, 0);
-      if (answer > 0) stop = PMERR_TIME_LIMIT;
-      if (answer < 0) stop = PMERR_USER_INTERRUPT;
-      continue;
+  const int result = [&]() -> int {
+    const std::vector<std::string> args = program_arguments(model, in, files);
+    if (in.print > 10) {
+      std::string options;
+      for (size_t i = 1; i + 1 < args.size(); ++i) options += " " + args[i];
+      PMlogmod(model, 1, "Options: %s", options.c_str());
     }
-    if (ready < 0 && errno == EINTR) continue;
-    const ssize_t got = read(child.fd, chunk, sizeof chunk);
-    if (got <= 0) {
-      if (got < 0 && errno == EINTR) continue;
-      eof = true;
-    } else {
-      pending.append(chunk, static_cast<size_t>(got));
-    }
-    size_t nl;
-    while (!stop && ((nl = pending.find('\n')) != std::string::npos || (eof && !pending.empty()))) {
-      std::string line = nl == std::string::npos ? pending : pending.substr(0, nl);
-      pending.erase(0, nl == std::string::npos ? pending.size() : nl + 1);
-      if (line.size() > 127) line.resize(127);
-      if (in.print) PMlogmod(model, 1, "GRB: %s\n", line.c_str());
-      if (line.size() < 2) continue;
-      st.progress = false;
-      const bool seen_before = st.result_seen;
-      if (in.mip) parse_mip_line(line, in.sense, &st);
-      else parse_lp_line(line, method, &st);
-      int answer = 0;
-      if (in.mip) {
-        MIPSolutionRecord* r = model->mipsol;
-        if (st.progress || st.result_seen) {
-          r->MIPstatus = st.run_status;
-          r->branch_count = st.branches;
-          r->active_nodes = st.active;
-          r->objective = st.incumbent;
-          r->best_bound = st.bound;
-          r->sim_iter = st.iterations;
-        }
-        if (st.progress) answer = time_check(model, true, 5, 0);
-        else if (st.result_seen && seen_before) answer = time_check(model, true, 5, 1);
-      } else {
-        SolutionRecord* r = model->sol;
-        if (st.result_seen && !seen_before) {
-          r->pobj = st.pobj;
-          r->dobj = st.dobj;
-        }
-        if (st.progress) {
-          r->pobj = st.pobj;
-          r->pinfeas = st.pinf;
-          r->dinfeas = st.dinf;
-          r->dobj = st.dobj;
-          r->sim_iter = st.iterations;
-          answer = time_check(model, false, method, 0);
-        }
+    if (int rc = PMwriteMPSFile(model, files.model_path.c_str(), format)) return rc;
+
+    Child child;
+    if (start_child(args, &child)) return PMERR_INTERNAL_ERROR;
+    const lt_time started = lt_get_cputime();
+    if (in.mip) model->mipsol->start_time = started;
+    else model->sol->start_time = started;
+
+    GrbRunState st;
+    int stop = 0;
+    std::string pending;
+    char chunk[4096];
+    bool eof = false;
+    while (!eof && !stop) {
+      pollfd p{child.fd, POLLIN, 0};
+      const int ready = poll(&p, 1, 200);
+      if (ready == 0) {
+        // A quiet program: the host may still ask to stop.
+        const int answer = time_check(model, in.mip, in.mip ? 5 : method, 0);
+        if (answer > 0) stop = PMERR_TIME_LIMIT;
+        if (answer < 0) stop = PMERR_USER_INTERRUPT;
+        continue;
       }
-      if (answer > 0) stop = PMERR_TIME_LIMIT;
-      if (answer < 0) stop = PMERR_USER_INTERRUPT;
+      if (ready < 0 && errno == EINTR) continue;
+      const ssize_t got = read(child.fd, chunk, sizeof chunk);
+      if (got <= 0) {
+        if (got < 0 && errno == EINTR) continue;
+        eof = true;
+      } else {
+        pending.append(chunk, static_cast<size_t>(got));
+      }
+      size_t nl;
+      while (!stop && ((nl = pending.find('\n')) != std::string::npos || (eof && !pending.empty()))) {
+        std::string line = nl == std::string::npos ? pending : pending.substr(0, nl);
+        pending.erase(0, nl == std::string::npos ? pending.size() : nl + 1);
+        if (line.size() > 127) line.resize(127);
+        if (in.print) PMlogmod(model, 1, "GRB: %s\n", line.c_str());
+        if (line.size() < 2) continue;
+        st.progress = false;
+        const bool seen_before = st.result_seen;
+        if (in.mip) parse_mip_line(line, in.sense, &st);
+        else parse_lp_line(line, method, &st);
+        int answer = 0;
+        if (in.mip) {
+          MIPSolutionRecord* r = model->mipsol;
+          if (st.progress || st.result_seen) {
+            r->MIPstatus = st.run_status;
+            r->branch_count = st.branches;
+            r->active_nodes = st.active;
+            r->objective = st.incumbent;
+            r->best_bound = st.bound;
+            r->sim_iter = st.iterations;
+          }
+          if (st.progress) answer = time_check(model, true, 5, 0);
+          else if (st.result_seen && seen_before) answer = time_check(model, true, 5, 1);
+        } else {
+          SolutionRecord* r = model->sol;
+          if (st.result_seen && !seen_before) {
+            r->pobj = st.pobj;
+            r->dobj = st.dobj;
+          }
+          if (st.progress) {
+            r->pobj = st.pobj;
+            r->pinfeas = st.pinf;
+            r->dinfeas = st.dinf;
+            r->dobj = st.dobj;
+            r->sim_iter = st.iterations;
+            answer = time_check(model, false, method, 0);
+          }
+        }
+        if (answer > 0) stop = PMERR_TIME_LIMIT;
+        if (answer < 0) stop = PMERR_USER_INTERRUPT;
+      }
     }
-  }
-  if (stop == PMERR_USER_INTERRUPT) {
-    child.stop();
-    PMlogmod(model, in.print, "\n%s process returned %d\n", kProgram, child.exit_status);
-    PMlogmod(model, in.print, "User interrupt with CTRL-C (%d)\n", -1);
-  } else if (stop) {
-    child.stop();
-  } else {
-    child.finish();
-    if (in.print > 10)
-      PMlogmod(model, 1, "\n%s process returned %d\n", kProgram, child.exit_status);
-  }
+    if (stop == PMERR_USER_INTERRUPT) {
+      child.stop();
+      PMlogmod(model, in.print, "\n%s process returned %d\n", kProgram, child.exit_status);
+      PMlogmod(model, in.print, "User interrupt with CTRL-C (%d)\n", -1);
+    } else if (stop) {
+      child.stop();
+    } else {
+      child.finish();
+      if (in.print > 10)
+        PMlogmod(model, 1, "\n%s process returned %d\n", kProgram, child.exit_status);
+    }
 
-  if (st.run_status == kStatusFeasible || st.run_status == optimal) {
-    std::vector<double> x;
-    if (int rc = read_result_file(model, files.result_path, in.n, in.print, &x)) return rc;
-    if (in.mip) {
-      int status = st.run_status, lp = 0, branches = st.branches, active = st.active;
-      double obj = st.incumbent, bound = st.bound, it = st.iterations, zero = 0.0;
-      int z = 0;
-      return PMloadMIPSolutionInfo(model, x.data(), &status, &obj, &bound, &it, &zero, &zero, &lp,
-                                   &branches, &active, &z, &z, &z, &z, &z, &z, &z, &z, &z, &z, &z,
-                                   &z, &z, &z, &z, &z);
+    if (st.run_status == kStatusFeasible || st.run_status == optimal) {
+      std::vector<double> x;
+      if (int rc = read_result_file(model, files.result_path, in.n, in.print, &x)) return rc;
+      if (in.mip) {
+        int status = st.run_status, lp = 0, branches = st.branches, active = st.active;
+        double obj = st.incumbent, bound = st.bound, it = st.iterations, zero = 0.0;
+        int z = 0;
+        return PMloadMIPSolutionInfo(model, x.data(), &status, &obj, &bound, &it, &zero, &zero, &lp,
+                                     &branches, &active, &z, &z, &z, &z, &z, &z, &z, &z, &z, &z, &z,
+                                     &z, &z, &z, &z, &z);
+      }
+      int ps = st.primal_status, ds = st.dual_status, bs = kStatusUnloaded, meth = method;
+      int secs = static_cast<int>(st.seconds), sim = static_cast<int>(st.iterations), zero = 0;
+      double pobj = st.pobj, dobj = st.dobj, pinf = st.pinf, dinf = st.dinf;
+      if (int rc = PMloadPrimalSolution(model, &ps, &pobj, x.data(), nullptr, &pinf)) return rc;
+      if (int rc = PMloadSolutionInfo(model, &meth, &secs, &sim, &zero, &zero, &ps, &ds, &bs, &pobj,
+                                      &dobj, &pinf, &dinf))
+        return rc;
+      model->sol->model_status = ps;
+      return 0;
     }
-    int ps = st.primal_status, ds = st.dual_status, bs = kStatusUnloaded, meth = method;
-    int secs = static_cast<int>(st.seconds), sim = static_cast<int>(st.iterations), zero = 0;
-    double pobj = st.pobj, dobj = st.dobj, pinf = st.pinf, dinf = st.dinf;
-    if (int rc = PMloadPrimalSolution(model, &ps, &pobj, x.data(), nullptr, &pinf)) return rc;
-    if (int rc = PMloadSolutionInfo(model, &meth, &secs, &sim, &zero, &zero, &ps, &ds, &bs, &pobj,
-                                    &dobj, &pinf, &dinf))
-      return rc;
-    model->sol->model_status = ps;
-    return 0;
-  }
-  // An infeasible or unbounded LP is a result, not a failure: its statuses
-  // are recorded.
-  if (!in.mip && (st.run_status == kStatusInfeasible || st.run_status == kStatusUnbounded)) {
-    model->sol->model_status = model->sol->primal_status = st.primal_status;
-    model->sol->dual_status = st.dual_status;
-  }
-  if (in.mip && st.result_seen) model->mipsol->MIPstatus = st.run_status;
-  return stop;
+    // An infeasible or unbounded LP is a result, not a failure: its statuses
+    // are recorded.
+    if (!in.mip && (st.run_status == kStatusInfeasible || st.run_status == kStatusUnbounded)) {
+      model->sol->model_status = model->sol->primal_status = st.primal_status;
+      model->sol->dual_status = st.dual_status;
+    }
+    if (in.mip && st.result_seen) model->mipsol->MIPstatus = st.run_status;
+    return stop;
+  }();
+  const int removed = files.remove_all(model, in.print);
+  return removed ? removed : result;
 }
 
 int solve_externally(ModelRecord* model, int solver, int method, int format) {

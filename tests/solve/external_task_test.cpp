@@ -206,7 +206,7 @@ TEST_F(ScriptedTaskTest, OutsideRunsAreTakenOver) {
          EXPECT_EQ(m->sol->basis_status, 2);
        }},
       {"one basic too many", 9, 9,
-       [](Script& s, pPMmodel) { s.cstat = {0, 0, 0}; s.basis_status = 13; },
+       [](Script& s, pPMmodel) { s.cstat = {0, 0, 0}; },
        0, [](pPMmodel m, const std::string&) { EXPECT_EQ(m->sol->basis_status, 13); }},
       {"primal status out of range", 9, 9,
        [](Script& s, pPMmodel) { s.primal_status = 15; }, PMERR_INTERNAL_ERROR,
