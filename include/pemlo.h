@@ -2100,6 +2100,28 @@ PM_API int PMgetPOSDDatai(pPMmodel pModel, int iPOSD, int *pnPOSDdim, int *pnPOS
 PM_API int PMoptimize(pPMmodel pModel, int nMethod, int *pnStatus);
 /* Writes the explicit LP dual of a loaded model into the empty pDualModel. */
 PM_API int PMgetDualModel(pPMmodel pModel, pPMmodel pDualModel);
+/* Solves a pure continuous conic model by the barrier (2006 for any other
+ * model); *pnStatus (may be NULL) receives the model status. */
+PM_API int PMoptimizeConic(pPMmodel pModel, int *pnStatus);
+/* 0 when the model is convex or there is nothing to test; 2018 when the
+ * barrier finds it not convex; 2029 for nonlinear models. */
+PM_API int PMcheckConvexity(pPMmodel pModel);
+/* Loads the next alternative optimal solution of a solved LP (2009 when
+ * there is no further one; the next call starts over). */
+PM_API int PMgetNextBestSol(pPMmodel pModel, int *pnStatus);
+/* Runs an outside solver's command-line program on the model (nSolver 3)
+ * and loads its solution; nFormat is the MPS format of PMwriteMPSFile. */
+PM_API int PMsolveExternally(pPMmodel pModel, int nSolver, int nMethod, int nFormat);
+
+/* Block structure: finds one of nType (0 choose, 1 none, 2 independent
+ * blocks, 3 dual angular, 4 block angular, 6 dual angular numbered from 0)
+ * with nBlock blocks, and reads or writes it as a TIME-style block file. */
+PM_API int PMfindBlockStructure(pPMmodel pModel, int nBlock, int nType);
+PM_API int PMreadBlockStructure(pPMmodel pModel, const char *pszFilename);
+PM_API int PMwriteBlockStructure(pPMmodel pModel, const char *pszFilename);
+/* Name of stage (block period) nStage into pachName (room for 256 bytes);
+ * 2009 when the model has no stage names. */
+PM_API int PMgetStageName(pPMmodel pModel, int nStage, char *pachName);
 
 /* In-place model modification. Index lists are read-only inputs; a failing
  * call validates its input first and leaves the model as it was. */

@@ -198,6 +198,8 @@ int run_path(ModelRecord* model, int method, const Content& c, int prelevel_kept
     if (c.sdp) return barrier_branch(model, method, c, start, top);
     if (c.qc) return PMoptimizeNLP(model, method);
     if (c.cones && !c.nl) return barrier_branch(model, method, c, start, top);
+    // Multistart is the NLP solver of its own code.
+    if (method == kMethodMultistart) return PMoptimizeNLP(model, 9);
     if (method != 0 && method != 4) return PMERR_UNKNOWN_SOLVER_TYPE;
     switch (nlp_solver) {
       case 4: case 5: case 7: case 8: case 9:

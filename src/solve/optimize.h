@@ -14,6 +14,8 @@
 #include "simplex/record/splex_alloc.h"
 #include "simplex/entry/splex_entry.h"
 #include "simplex/entry/splex_start.h"
+#include "solve/blocks.h"
+#include "solve/external.h"
 
 struct ModelRecord;
 struct GLP;
@@ -92,14 +94,13 @@ int pmi_solvelp_decomp(ModelRecord* model, int method, int* solved);
 // Checks the stored LP solution against the data and logs what it finds.
 int PMverifyOptimality(ModelRecord* model);
 
-// ---- paths that later work provides (solve_standins.cpp until then) ----
+// ---- paths and solvers reached from the dispatch (barrier.cpp, nlp_path.cpp; the
+// concurrent run, Ipopt and NLopt are stand-ins until built) ----
 
 int PMI_optimizeGenericCC(ModelRecord* model, int method, int* status);
 int PMoptimizeNLP(ModelRecord* model, int method);
 int BarrierOptimizer(ModelRecord* model, int print_level, int presolve_level);
 int pmi_ipopt_solve(ModelRecord* model, int* status, void* reserved);
 int pmi_nlopt_solve(ModelRecord* model, int* status, void* reserved);
-int optimizeExternalTask(ModelRecord* model, int method, int presolve_level);
-int solve_lp_decompose(ModelRecord* model, int method);
 
 }  // namespace pm

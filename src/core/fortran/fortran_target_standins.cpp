@@ -26,15 +26,12 @@ PM_FORTRAN_TARGET_STANDIN int PMreadMPIFile(pPMmodel, const char*) {
 PM_FORTRAN_TARGET_STANDIN int PMsolveMIP(pPMmodel, int*) { return PMERR_NOT_SUPPORTED; }
 PM_FORTRAN_TARGET_STANDIN int PMsolveGOP(pPMmodel, int*) { return PMERR_NOT_SUPPORTED; }
 
-// Implied bounds, infeasibility and unboundedness analysis, block finding.
+// Implied bounds, infeasibility and unboundedness analysis.
 PM_FORTRAN_TARGET_STANDIN int PMgetBestBounds(pPMmodel, double*, double*) {
   return PMERR_NOT_SUPPORTED;
 }
 PM_FORTRAN_TARGET_STANDIN int PMfindIIS(pPMmodel, int) { return PMERR_NOT_SUPPORTED; }
 PM_FORTRAN_TARGET_STANDIN int PMfindIUS(pPMmodel, int) { return PMERR_NOT_SUPPORTED; }
-PM_FORTRAN_TARGET_STANDIN int PMfindBlockStructure(pPMmodel, int, int) {
-  return PMERR_NOT_SUPPORTED;
-}
 
 // Evaluation of a loaded model at a point, and of instruction code.
 PM_FORTRAN_TARGET_STANDIN int PMcalcObjFunc(pPMmodel, double*, double*) {

@@ -1,7 +1,7 @@
 // PM functions that the Fortran-callable entry points forward to and that
 // the public header does not declare yet: file readers and writers, the MIP
-// and global solves, implied bounds, infeasibility analysis, block finding
-// and the evaluation services. Until a function is built, a weak stand-in in
+// and global solves, implied bounds, infeasibility analysis and the
+// evaluation services. Until a function is built, a weak stand-in in
 // fortran_target_standins.cpp answers 2029; the real function's prototype
 // goes to pemlo.h and its line here goes.
 #pragma once
@@ -23,7 +23,6 @@ int PMgetBestBounds(pPMmodel pModel, double* padBestL, double* padBestU);
 
 int PMfindIIS(pPMmodel pModel, int nLevel);
 int PMfindIUS(pPMmodel pModel, int nLevel);
-int PMfindBlockStructure(pPMmodel pModel, int nBlock, int nType);
 
 int PMcalcObjFunc(pPMmodel pModel, double* padPrimal, double* pdObjval);
 int PMcalcConFunc(pPMmodel pModel, int iRow, double* padPrimal, double* padSlacks);

@@ -363,6 +363,9 @@ struct ModelRecord {
   int callback_location;              // 0 for host models, -1 in relaying sub-models
   int submodel_mark;
   BlockInfoRecord* block_info;
+  int stage_count;                    // stages (block periods) named below
+  int* stage_name_offsets;            // stage_count starts into stage_name_text
+  char* stage_name_text;              // the stage names, each ending in '\0'
   IISInfoRecord* iis_info;
   IUSInfoRecord* ius_info;
   HostHandleRecord* host_handle_record;  // twelve host handles
