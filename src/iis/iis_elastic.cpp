@@ -222,6 +222,9 @@ int iis_run_xvl_d(ModelRecord* model, const IisLists& l) {
     rc = iis_com_set_uinfo(model, &w, &basis_code);
   }
   if (!rc) rc = iis_com_set_solver(dual, &dw);
+  // A vertex of the normalized dual is an IIS: solve it by the simplex
+  // without presolve, so that the solution read is a basic one.
+  if (!rc) PMsetModelIntParameter(dual, PM_IPARAM_LP_PRELEVEL, 0);
   if (!rc) {
     dw.is_lp = 1;
     dw.feastol = 1e-7;

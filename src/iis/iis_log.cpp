@@ -178,8 +178,8 @@ void iis_com_prn_progress(ModelRecord* model, IISWorkRecord* w, int where, const
   }
   int iter = 0;
   PMgetInfo(model, PM_IINFO_CUR_ITER, &iter);
+  if (w->print_level <= 0) return;  // print level 0 is silent, forced lines too
   if (!force) {
-    if (w->print_level <= 0) return;
     if (now_seconds() - w->last_progress_time < kIisProgressInterval) return;
   }
   w->last_progress_time = now_seconds();

@@ -243,6 +243,12 @@ int iis_solve_model(ModelRecord* model, IISWorkRecord* w, int* result) {
       if (model->sol) model->sol->sim_iter = model->sol->bar_iter = model->sol->nlp_iter = 0.0;
       rc = pmi_optimize(model, method, &status);
       if (rc == PMERR_NOT_CONVEX) rc = pmi_optimize(model, PM_METHOD_NLP, &status);
+      // The barrier fallback needs an outside library; without one the
+      // attempt goes on with the primal simplex.
+      if (rc == PMERR_XSOLVER_NOT_INSTALLED && method == PM_METHOD_BARRIER) {
+        method = PM_METHOD_PSIMPLEX;
+        rc = pmi_optimize(model, method, &status);
+      }
     }
     add_solve_counts(model, w, mip_solve, gop_solve);
     if (rc != 0 && rc != PMERR_NUMERIC_INSTABILITY) {

@@ -133,6 +133,11 @@ int iis_xdelef_find_nec_cols(ModelRecord* model, IISWorkRecord* w, const IisList
         const int e = side > 0 ? (set_upper(model, j, saved_up) || set_lower(model, j, -kIisInf))
                                : (set_lower(model, j, saved_lo) || set_upper(model, j, kIisInf));
         if (e) rc = PMERR_INTERNAL_ERROR;
+        // The stored start basis must match the bounds now in force: a
+        // nonbasic column sits at the bound it keeps (a status left free or
+        // at the dropped side would let the next solve leave the bound).
+        if (int* kept_st = stored_status(model, j); kept_st && w->is_lp && *kept_st < 0)
+          *kept_st = side > 0 ? PM_BASTYPE_ATUP : PM_BASTYPE_ATLO;
         iis_com_logger(w, 3, side > 0 ? "\nDF kept UB for variable %d (%s)" : "\nDF kept LB for variable %d (%s)", j,
                        iis_col_name(model, j, name));
         break;

@@ -6,6 +6,7 @@
 #include <ClpSimplex.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -77,18 +78,39 @@ inline Verdict clp_feasibility(const LpData& d, const std::vector<char>& row_on,
     if (x <= -1e30) x = -COIN_DBL_MAX;
   for (double& x : cu)
     if (x >= 1e30) x = COIN_DBL_MAX;
-  ClpSimplex s;
-  s.setLogLevel(0);
-  s.loadProblem(d.n, d.m, d.starts.data(), d.rows.data(), d.values.data(), cl.data(), cu.data(), zero.data(),
-                rl.data(), ru.data());
-  s.setPrimalTolerance(tol);
-  s.initialSolve();
-  if (s.isProvenOptimal()) return Verdict::kFeasible;
-  if (s.isProvenPrimalInfeasible()) return Verdict::kInfeasible;
-  s.primal();
-  if (s.isProvenOptimal()) return Verdict::kFeasible;
-  if (s.isProvenPrimalInfeasible()) return Verdict::kInfeasible;
-  return Verdict::kOther;
+  // Clp's dual simplex can claim infeasibility of a feasible system with
+  // free columns and no objective, so a verdict takes two methods: a point
+  // that satisfies every row and bound (checked here) proves feasibility,
+  // and infeasibility needs the primal and the dual simplex to agree.
+  auto point_ok = [&](const ClpSimplex& s) {
+    const double* x = s.getColSolution();
+    std::vector<double> act(static_cast<size_t>(d.m), 0.0);
+    for (int j = 0; j < d.n; ++j) {
+      if (x[j] < cl[static_cast<size_t>(j)] - 1e-6 * (1 + std::fabs(cl[static_cast<size_t>(j)])) ||
+          x[j] > cu[static_cast<size_t>(j)] + 1e-6 * (1 + std::fabs(cu[static_cast<size_t>(j)])))
+        return false;
+      for (int k = d.starts[static_cast<size_t>(j)]; k < d.starts[static_cast<size_t>(j) + 1]; ++k)
+        act[static_cast<size_t>(d.rows[static_cast<size_t>(k)])] += d.values[static_cast<size_t>(k)] * x[j];
+    }
+    for (int i = 0; i < d.m; ++i) {
+      const double a = act[static_cast<size_t>(i)], slack = 1e-6 * (1 + std::fabs(d.b[static_cast<size_t>(i)]));
+      if (a < rl[static_cast<size_t>(i)] - slack || a > ru[static_cast<size_t>(i)] + slack) return false;
+    }
+    return true;
+  };
+  int infeasible_votes = 0;
+  for (int method = 0; method < 2; ++method) {
+    ClpSimplex s;
+    s.setLogLevel(0);
+    s.loadProblem(d.n, d.m, d.starts.data(), d.rows.data(), d.values.data(), cl.data(), cu.data(), zero.data(),
+                  rl.data(), ru.data());
+    s.setPrimalTolerance(tol);
+    if (method == 0) s.primal();
+    else s.initialSolve();
+    if (s.isProvenOptimal() && point_ok(s)) return Verdict::kFeasible;
+    if (s.isProvenPrimalInfeasible()) ++infeasible_votes;
+  }
+  return infeasible_votes == 2 ? Verdict::kInfeasible : Verdict::kOther;
 }
 
 // An IIS as found: rows and the bound sides (-1 lower, +1 upper).

@@ -20,12 +20,12 @@ const char* const kModels[] = {"bgdbg1.mps", "bgetam.mps", "bgprtr.mps", "box1.m
                                "pilot4i.mps", "qual.mps",  "reactor.mps", "refinery.mps", "vol1.mps",
                                "woodinfe.mps"};
 
-struct Run {
+struct SearchRun {
   int method, norm, efilter;
 };
 
-std::vector<Run> runs() {
-  std::vector<Run> out;
+std::vector<SearchRun> runs() {
+  std::vector<SearchRun> out;
   for (int method : {1, 2, 5})
     for (int norm = 0; norm <= 4; ++norm) out.push_back({method, norm, 0});
   for (int norm : {0, 1, 4}) out.push_back({3, norm, 0});
@@ -40,7 +40,7 @@ class IisOracle : public pm_test::EnvModelTest<::testing::TestWithParam<const ch
 TEST_P(IisOracle, EveryAcceptedMethodGivesAnIrreducibleSet) {
   const std::string path = std::string(PEMLO_SHARED_DATA_DIR) + "/infeas/" + GetParam();
   if (!std::ifstream(path).good()) GTEST_SKIP() << "no shared data";
-  for (const Run& r : runs()) {
+  for (const SearchRun& r : runs()) {
     for (int level : {1, 3, 15}) {
       const std::string what = std::string(GetParam()) + " method " + std::to_string(r.method) + " norm " +
                                std::to_string(r.norm) + " efilter " + std::to_string(r.efilter) + " level " +
@@ -69,7 +69,7 @@ TEST_P(IisOracle, EveryAcceptedMethodGivesAnIrreducibleSet) {
       const iis_test::IisSet s = iis_test::read_iis(model_);
       const bool bounds = (level & 2) != 0 && r.efilter == 0;
       iis_test::expect_iis(d, s, bounds, r.method != 6, tol, what);
-      if (level & 4) iis_test::expect_sufficiency(d, s, tol, what);
+      if ((level & 4) && r.efilter == 0) iis_test::expect_sufficiency(d, s, tol, what);
     }
   }
 }

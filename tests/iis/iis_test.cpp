@@ -343,6 +343,23 @@ TEST_F(IisTest, SummaryAndListsUseTheLibraryLayout) {
   EXPECT_NE(log_.find("\n\nIsolated 1 sufficient constraints in the IIS.\n"), std::string::npos);
 }
 
+TEST_F(IisTest, BannerAndProgressHeaderUseTheLibraryLayout) {
+  load_and_solve(two_box_model());
+  PMsetModelIntParameter(model_, PM_IPARAM_IIS_PRINT_LEVEL, 1);
+  ASSERT_EQ(PMfindIIS(model_, 1), 0);
+  EXPECT_NE(log_.find("\n\n\nIIS finder version ..........: 9.0.16\nSensitivity filter ..........: 1\nAnalysis "
+                      "level ..............: 1\nPrint level .................: 1\nInfeasibility norm ..........: "
+                      "L-one (obj)\nAnalysis method .............: Deletion Filter\n"
+                      "\nOri. size (m, n, nz, nint ):      3,      4,        6,      0"
+                      "\nAug. size (m, n, nz, nint ):      3,      8,       10,      0 \n"),
+            std::string::npos)
+      << log_;
+  EXPECT_NE(log_.find("\n\n    ITER    #LP  IIS_R  IIS_B  IIS_I SUFF_R SUFF_B SUFF_I ACTV_R ACTV_B ACTV_I\n"),
+            std::string::npos)
+      << log_;
+  EXPECT_NE(log_.find("\n\nIsolated 1 IIS constraints.\n"), std::string::npos) << log_;
+}
+
 // ---- IUS ----
 
 // min -x - y with x - y <= 1, x <= 3 (y free to grow with x unbounded).
