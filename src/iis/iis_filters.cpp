@@ -149,16 +149,40 @@ int deletion_rows(ModelRecord* model, IISWorkRecord* w, const IisLists& l) {
     iis_progress(model, w, 0);
     if ((rc = iis_limit_check(model))) return rc;
     if (w->use_sfilter && armed) {
+      std::vector<int> before_states;
+      for (const IISVecInfo& info : w->row_info) before_states.push_back(info.state);
       int removed = 0;
       pending = iis_xsf_rows(model, w, static_cast<int>(pos), &removed, 0);
       if (rec) rec->removed_rows += removed;
       iis_progress(model, w, 0);
       if ((rc = iis_limit_check(model))) return rc;
       if (pending) return pending;
+        if (removed > 0) {
+        // The duals of a solve are a hint, not a proof: the rows they drop
+        // must leave the model infeasible, else they come back and the
+        // filter tests them one by one.
+        int answer = kAnswerUndecided;
+        if ((rc = iis_solve_model(model, w, &answer))) return rc;
+            if (answer != kAnswerInfeasible) {
+          for (size_t q = 0; q < nrec; ++q) {
+            IISVecInfo& info = w->row_info[q];
+            if (before_states[q] == kStateCandidate && info.state == kStateRemoved) {
+              if ((rc = iis_com_enb_row(model, w, info.index))) return rc;
+              info.state = kStateCandidate;
+              if (rec) {
+                --rec->removed_rows;
+                ++rec->candidates_left;
+              }
+            }
+          }
+          w->use_sfilter = 0;  // the duals misled once: test row by row from here
+        }
+      }
+      armed = false;
     }
     while (pos < nrec && w->row_info[pos].state != kStateCandidate) ++pos;
     if (pos >= nrec) {
-      iis_progress(model, w, 1);
+        iis_progress(model, w, 1);
       return iis_limit_check(model);
     }
     IISVecInfo& info = w->row_info[pos];
