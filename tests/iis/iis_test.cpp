@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -452,6 +453,74 @@ TEST_F(IisTest, IusColumnModeKeepsExactlyTheColumnsTheRayNeeds) {
     std::vector<int> fewer = cols;
     fewer.erase(fewer.begin() + static_cast<long>(k));
     EXPECT_FALSE(unbounded(fewer)) << "column " << cols[k];
+  }
+}
+
+// Clp on the objective: is the model unbounded with only these columns
+// free to move (every other column fixed at 0)?
+bool clp_unbounded(const LpData& d, const std::vector<int>& free_cols) {
+  std::vector<double> l(static_cast<size_t>(d.n), 0.0), u(static_cast<size_t>(d.n), 0.0);
+  for (int j : free_cols) {
+    l[static_cast<size_t>(j)] = d.l[static_cast<size_t>(j)] <= -1e30 ? -COIN_DBL_MAX : d.l[static_cast<size_t>(j)];
+    u[static_cast<size_t>(j)] = d.u[static_cast<size_t>(j)] >= 1e30 ? COIN_DBL_MAX : d.u[static_cast<size_t>(j)];
+  }
+  std::vector<double> rl(static_cast<size_t>(d.m)), ru(static_cast<size_t>(d.m));
+  for (int i = 0; i < d.m; ++i) {
+    const char t = d.types[static_cast<size_t>(i)];
+    rl[static_cast<size_t>(i)] = (t == 'G' || t == 'E') ? d.b[static_cast<size_t>(i)] : -COIN_DBL_MAX;
+    ru[static_cast<size_t>(i)] = (t == 'L' || t == 'E') ? d.b[static_cast<size_t>(i)] : COIN_DBL_MAX;
+  }
+  ClpSimplex s;
+  s.setLogLevel(0);
+  s.loadProblem(d.n, d.m, d.starts.data(), d.rows.data(), d.values.data(), l.data(), u.data(), d.c.data(),
+                rl.data(), ru.data());
+  s.primal();
+  return s.isProvenDualInfeasible();
+}
+
+// Random LPs with a planted ray on a few columns: the column-mode IUS is
+// unbounded on its own and irreducible, per Clp.
+TEST_F(IisTest, IusColumnModeOnGeneratedLpsWithAPlantedRay) {
+  std::mt19937 rng(20261218);
+  std::uniform_real_distribution<double> coef(-1.0, 1.0), rhs(1.0, 5.0);
+  for (int seed = 0; seed < 6; ++seed) {
+    SCOPED_TRACE(seed);
+    const int m = 6, n = 8;
+    DenseLp lp;
+    lp.a.assign(m, std::vector<double>(n, 0.0));
+    lp.types = std::string(m, 'L');
+    const std::vector<int> ray = {seed % n, (seed + 3) % n};
+    for (int i = 0; i < m; ++i) {
+      lp.b.push_back(rhs(rng));
+      for (int j = 0; j < n; ++j) {
+        double v = coef(rng);
+        if (j == ray[0] || j == ray[1]) v = -std::fabs(v);  // A d <= 0 along the ray
+        lp.a[static_cast<size_t>(i)][static_cast<size_t>(j)] = v;
+      }
+    }
+    for (int j = 0; j < n; ++j) {
+      const bool on_ray = j == ray[0] || j == ray[1];
+      lp.c.push_back(on_ray ? -1.0 : coef(rng));
+      lp.l.push_back(0.0);
+      lp.u.push_back(on_ray ? 1e30 : 10.0);
+    }
+    pm_test::EnvModelTest<>::TearDown();
+    SetUp();
+    load_and_solve(lp, PM_STATUS_UNBOUNDED);
+    const LpData d = iis_test::read_lp(model_);
+    PMsetModelIntParameter(model_, PM_IPARAM_IIS_METHOD, 1);
+    ASSERT_EQ(PMfindIUS(model_, 2), 0);
+    int suf = -1, count = -1;
+    std::vector<int> cols(static_cast<size_t>(n), -1);
+    ASSERT_EQ(PMgetIUS(model_, &suf, &count, cols.data()), 0);
+    cols.resize(static_cast<size_t>(count));
+    EXPECT_TRUE(clp_unbounded(d, cols));
+    for (size_t k = 0; k < cols.size(); ++k) {
+      std::vector<int> fewer = cols;
+      fewer.erase(fewer.begin() + static_cast<long>(k));
+      EXPECT_FALSE(clp_unbounded(d, fewer)) << "column " << cols[k];
+    }
+    EXPECT_EQ(iis_test::read_lp(model_).u, d.u);  // every column has its bounds back
   }
 }
 
