@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kIusNecessaryAndSufficient = 2 | 8;
+
 using iis_test::IisSet;
 using iis_test::LpData;
 
@@ -522,6 +524,32 @@ TEST_F(IisTest, IusColumnModeOnGeneratedLpsWithAPlantedRay) {
     }
     EXPECT_EQ(iis_test::read_lp(model_).u, d.u);  // every column has its bounds back
   }
+}
+
+// Ray mode with level 10: each column listed as sufficient makes the model
+// bounded when it alone is fixed at 0, and those columns come first.
+TEST_F(IisTest, IusRayModeListsSufficientColumnsFirst) {
+  DenseLp lp;
+  lp.a = {{1, -1, 0}, {0, 0, 1}};
+  lp.types = "LL";
+  lp.b = {1, 5};
+  lp.c = {-1, -1, -1};
+  lp.l = {0, 0, 0};
+  lp.u = {1e30, 1e30, 1e30};
+  load_and_solve(lp, PM_STATUS_UNBOUNDED);
+  const LpData d = iis_test::read_lp(model_);
+  ASSERT_EQ(PMfindIUS(model_, kIusNecessaryAndSufficient), 0);
+  int suf = -1, count = -1;
+  std::vector<int> cols(3, -1);
+  ASSERT_EQ(PMgetIUS(model_, &suf, &count, cols.data()), 0);
+  ASSERT_GE(count, 1);
+  for (int k = 0; k < count; ++k) {
+    std::vector<int> others;
+    for (int j = 0; j < 3; ++j)
+      if (j != cols[static_cast<size_t>(k)]) others.push_back(j);
+    EXPECT_EQ(clp_unbounded(d, others), k >= suf) << "column " << cols[static_cast<size_t>(k)];
+  }
+  EXPECT_EQ(iis_test::read_lp(model_).u, d.u);
 }
 
 TEST_F(IisTest, IusRefusesABoundedModel) {

@@ -459,9 +459,9 @@ int mip_item(ModelRecord* model, int key, Result& out) {
       return r->last_branch_status == -1 ? out.none() : out.put(r->last_branch_status);
     case 11356: return out.put(r->mark);
     case 11357: return out.put(r->mark_a);
-    case 11362: return out.put(truncate_count(r->sim_iter));
-    case 11363: return out.put(truncate_count(r->bar_iter));
-    case 11364: return out.put(truncate_count(r->nlp_iter));
+    case 11362: return out.put(r->sim_iter);
+    case 11363: return out.put(r->bar_iter);
+    case 11364: return out.put(r->nlp_iter);
     case 11365: return out.put(r->run_flag);
     case 11369: return out.put(r->mark_b);
     case 11370: return out.put(r->bound_mark);
