@@ -486,28 +486,6 @@ PM_API int PMsetParModel(pPMmodel pModel, pPMmodel pRefModel);
 #define PM_IPARAM_IIS_USE_GOP 1562
 #define PM_IPARAM_IIS_NUM_THREADS 1563
 #define PM_IPARAM_IIS_GETMODE 1564
-/* Bits of PM_IPARAM_IIS_ANALYZE_LEVEL. */
-#define PM_NECESSARY_ROWS 1
-#define PM_NECESSARY_COLS 2
-#define PM_SUFFICIENT_ROWS 4
-#define PM_SUFFICIENT_COLS 8
-#define PM_IIS_INTS 16
-#define PM_IISRANK_LTF 32
-#define PM_IISRANK_DECOMP 64
-#define PM_IISRANK_NNZ 128
-#define PM_IISLIMIT_MIS 256
-/* Values of PM_IPARAM_IIS_METHOD. */
-#define PM_IIS_DEFAULT 0
-#define PM_IIS_DEL_FILTER 1
-#define PM_IIS_ADD_FILTER 2
-#define PM_IIS_GBS_FILTER 3
-#define PM_IIS_DFBS_FILTER 4
-#define PM_IIS_FSC_FILTER 5
-#define PM_IIS_ELS_FILTER 6
-/* Values of PM_IPARAM_IIS_INFEAS_NORM. */
-#define PM_IIS_NORM_FREE 0
-#define PM_IIS_NORM_ONE 1
-#define PM_IIS_NORM_INFINITY 2
 #define PM_IPARAM_FMT_ISSQL 1590
 #define PM_IPARAM_NLP_SOLVE_AS_LP 2500
 #define PM_IPARAM_NLP_SOLVER 2501
@@ -909,6 +887,28 @@ PM_API int PMsetParModel(pPMmodel pModel, pPMmodel pRefModel);
 #define PM_DPARAM_GA_MIGRATE_PROB 8526
 #define PM_IPARAM_GA_SSPACE 8527
 /* END PARAMETER IDS */
+/* Bits of PM_IPARAM_IIS_ANALYZE_LEVEL. */
+#define PM_NECESSARY_ROWS 1
+#define PM_NECESSARY_COLS 2
+#define PM_SUFFICIENT_ROWS 4
+#define PM_SUFFICIENT_COLS 8
+#define PM_IIS_INTS 16
+#define PM_IISRANK_LTF 32
+#define PM_IISRANK_DECOMP 64
+#define PM_IISRANK_NNZ 128
+#define PM_IISLIMIT_MIS 256
+/* Values of PM_IPARAM_IIS_METHOD. */
+#define PM_IIS_DEFAULT 0
+#define PM_IIS_DEL_FILTER 1
+#define PM_IIS_ADD_FILTER 2
+#define PM_IIS_GBS_FILTER 3
+#define PM_IIS_DFBS_FILTER 4
+#define PM_IIS_FSC_FILTER 5
+#define PM_IIS_ELS_FILTER 6
+/* Values of PM_IPARAM_IIS_INFEAS_NORM. */
+#define PM_IIS_NORM_FREE 0
+#define PM_IIS_NORM_ONE 1
+#define PM_IIS_NORM_INFINITY 2
 
 /* ------------------------------------------------------------------------ */
 /* Statistics: distributions and dense matrices */
