@@ -1089,6 +1089,28 @@ PM_API int PMsetParModel(pPMmodel pModel, pPMmodel pRefModel);
 #define PM_DPARAM_GA_MIGRATE_PROB 8526
 #define PM_IPARAM_GA_SSPACE 8527
 /* END PARAMETER IDS */
+/* Bits of PM_IPARAM_IIS_ANALYZE_LEVEL. */
+#define PM_NECESSARY_ROWS 1
+#define PM_NECESSARY_COLS 2
+#define PM_SUFFICIENT_ROWS 4
+#define PM_SUFFICIENT_COLS 8
+#define PM_IIS_INTS 16
+#define PM_IISRANK_LTF 32
+#define PM_IISRANK_DECOMP 64
+#define PM_IISRANK_NNZ 128
+#define PM_IISLIMIT_MIS 256
+/* Values of PM_IPARAM_IIS_METHOD. */
+#define PM_IIS_DEFAULT 0
+#define PM_IIS_DEL_FILTER 1
+#define PM_IIS_ADD_FILTER 2
+#define PM_IIS_GBS_FILTER 3
+#define PM_IIS_DFBS_FILTER 4
+#define PM_IIS_FSC_FILTER 5
+#define PM_IIS_ELS_FILTER 6
+/* Values of PM_IPARAM_IIS_INFEAS_NORM. */
+#define PM_IIS_NORM_FREE 0
+#define PM_IIS_NORM_ONE 1
+#define PM_IIS_NORM_INFINITY 2
 
 /* ------------------------------------------------------------------------ */
 /* Statistics: distributions and dense matrices */
@@ -2227,6 +2249,16 @@ PM_API int PMgetNLPRanges(pPMmodel pModel, int *pnStatus, double *padConDec,
                           double *padBndDec, double *padBndInc);
 PM_API int PMgetExtremeRay(pPMmodel pModel, int *pnEntering, double *padColRay,
                            double *padRowRay);
+
+/* Infeasibility and unboundedness analysis of a solved model: an irreducible
+ * infeasible set (rows, column bounds, integrality restrictions) and an
+ * irreducible unbounded set of columns, read back with PMgetIIS and
+ * PMgetIUS; the writers put the set found into a model file. A level of 0
+ * or less takes PM_IPARAM_IIS_ANALYZE_LEVEL (PM_IPARAM_IUS_ANALYZE_LEVEL). */
+PM_API int PMfindIIS(pPMmodel pModel, int nLevel);
+PM_API int PMfindIUS(pPMmodel pModel, int nLevel);
+PM_API int PMwriteIIS(pPMmodel pModel, const char *pszFilename);
+PM_API int PMwriteIUS(pPMmodel pModel, const char *pszFilename);
 
 /* Objective pool: further linear objectives of a model, optimized
  * lexicographically after the model's own (objective 0). Parameter ids are

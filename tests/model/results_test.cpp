@@ -82,7 +82,7 @@ TEST_F(ModelTest, OtherRecords) {
   ASSERT_EQ(pm::PMgopallocateSolution(model_), 0);
   EXPECT_EQ(model_->gopsol->GOPstatus, 12);
   ASSERT_EQ(pm::PMallocateIUSInfo(model_), 0);
-  EXPECT_EQ(model_->ius_info->mark, 2);
+  EXPECT_EQ(model_->ius_info->level, 2);
   ASSERT_EQ(pm::PMallocateIISInfo(model_), 0);
 }
 

@@ -16,8 +16,6 @@ PM_FORTRAN_TARGET_STANDIN int PMreadPEMLOFile(pPMmodel, const char*) {
 PM_FORTRAN_TARGET_STANDIN int PMwriteSolution(pPMmodel, const char*) {
   return PMERR_NOT_SUPPORTED;
 }
-PM_FORTRAN_TARGET_STANDIN int PMwriteIIS(pPMmodel, const char*) { return PMERR_NOT_SUPPORTED; }
-PM_FORTRAN_TARGET_STANDIN int PMwriteIUS(pPMmodel, const char*) { return PMERR_NOT_SUPPORTED; }
 PM_FORTRAN_TARGET_STANDIN int PMreadMPIFile(pPMmodel, const char*) {
   return PMERR_NOT_SUPPORTED;
 }
@@ -30,8 +28,6 @@ PM_FORTRAN_TARGET_STANDIN int PMsolveGOP(pPMmodel, int*) { return PMERR_NOT_SUPP
 PM_FORTRAN_TARGET_STANDIN int PMgetBestBounds(pPMmodel, double*, double*) {
   return PMERR_NOT_SUPPORTED;
 }
-PM_FORTRAN_TARGET_STANDIN int PMfindIIS(pPMmodel, int) { return PMERR_NOT_SUPPORTED; }
-PM_FORTRAN_TARGET_STANDIN int PMfindIUS(pPMmodel, int) { return PMERR_NOT_SUPPORTED; }
 
 // Evaluation of a loaded model at a point, and of instruction code.
 PM_FORTRAN_TARGET_STANDIN int PMcalcObjFunc(pPMmodel, double*, double*) {

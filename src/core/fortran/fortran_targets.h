@@ -12,8 +12,6 @@ extern "C" {
 
 int PMreadPEMLOFile(pPMmodel pModel, const char* pszFilename);
 int PMwriteSolution(pPMmodel pModel, const char* pszFilename);
-int PMwriteIIS(pPMmodel pModel, const char* pszFilename);
-int PMwriteIUS(pPMmodel pModel, const char* pszFilename);
 int PMreadMPIFile(pPMmodel pModel, const char* pszFilename);
 
 int PMsolveMIP(pPMmodel pModel, int* pnMIPSolStatus);
@@ -21,8 +19,6 @@ int PMsolveGOP(pPMmodel pModel, int* pnGOPSolStatus);
 
 int PMgetBestBounds(pPMmodel pModel, double* padBestL, double* padBestU);
 
-int PMfindIIS(pPMmodel pModel, int nLevel);
-int PMfindIUS(pPMmodel pModel, int nLevel);
 
 int PMcalcObjFunc(pPMmodel pModel, double* padPrimal, double* pdObjval);
 int PMcalcConFunc(pPMmodel pModel, int iRow, double* padPrimal, double* padSlacks);

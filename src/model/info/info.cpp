@@ -242,8 +242,15 @@ int iis_item(ModelRecord* model, int key, Result& out) {
     case 11030: return out.put(r->num_iis_bounds);
     case 11062: return out.put(r->count2);
     case 11063: return out.put(r->count3);
-    case 11857: return analysis_running(model) ? out.none() : out.put(0);
-    default: return out.none();  // run counters are not kept by the record
+    case 11857: return analysis_running(model) ? out.put(r->candidates_left) : out.put(0);
+    case 11850: return out.put(truncate_count(r->bar_iter));
+    case 11851: return out.put(truncate_count(r->sim_iter));
+    case 11852: return out.put(truncate_count(r->nlp_iter));
+    case 11856: return out.put(static_cast<int>(lt_get_sec(r->elapsed_time)));
+    case 11858: return out.put(r->lp_solves);
+    case 11859: return out.put(r->nlp_solves);
+    case 11860: return out.put(r->mip_solves);
+    default: return out.none();
   }
 }
 
@@ -254,6 +261,13 @@ int ius_item(ModelRecord* model, int key, Result& out) {
     case 11031: return out.put(r->num_suf_cols);
     case 11032: return out.put(r->num_ius_cols);
     case 11882: return analysis_running(model) ? out.none() : out.put(0);
+    case 11875: return out.put(truncate_count(r->bar_iter));
+    case 11876: return out.put(truncate_count(r->sim_iter));
+    case 11877: return out.put(truncate_count(r->nlp_iter));
+    case 11881: return out.put(static_cast<int>(lt_get_sec(r->elapsed_time)));
+    case 11883: return out.put(r->lp_solves);
+    case 11884: return out.put(r->nlp_solves);
+    case 11885: return out.put(r->mip_solves);
     default: return out.none();
   }
 }

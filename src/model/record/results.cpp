@@ -416,6 +416,7 @@ int PMdeleteIISInfo(IISInfoRecord** iis) {
   pm_free(&(*iis)->cols3);
   pm_free(&(*iis)->sets);
   pm_free(&(*iis)->values);
+  pm_free(&(*iis)->thread_loads);
   block_free(iis);
   return 0;
 }
@@ -426,7 +427,7 @@ int PMallocateIUSInfo(ModelRecord* model) {
   IUSInfoRecord* r = nullptr;
   if (block_calloc(&r)) return PMERR_OUT_OF_MEMORY;
   model->ius_info = r;
-  r->mark = 2;
+  r->level = 2;
   if (model->n_vars > 0 && IntCalloc(&r->cols, model->n_vars, PM_HERE)) {
     PMdeleteIUSInfo(&model->ius_info);
     return PMERR_OUT_OF_MEMORY;

@@ -150,8 +150,11 @@ struct BlockInfoRecord {
   char title[255];             // "NO_TITLE" after allocation
 };
 
+struct IISWorkRecord;
+
 struct IISInfoRecord {
-  int lead[2];
+  int result;                  // code of the last search, 0 on success
+  int level;                   // analysis level in force at the end of the search
   int num_suf_rows;
   int num_iis_rows;
   int* rows;                   // n_cons
@@ -166,15 +169,43 @@ struct IISInfoRecord {
   double* values;
   int num_suf_sets;            // the set part: sufficient and IIS sets, in `sets`
   int num_iis_sets;
+  int removed_rows;            // candidates dropped from the search
+  int removed_bounds;
+  int removed_ints;
+  int removed_sets;
+  double sim_iter;             // iteration totals of all solves of the search
+  double bar_iter;
+  double nlp_iter;
+  pm::lt_time start_time;      // wall-clock start of the search
+  pm::lt_time elapsed_time;    // its duration
+  IISWorkRecord* work;         // working record of the running search, NULL outside one
+  int lp_solves;               // solves of each kind
+  int nlp_solves;
+  int mip_solves;
+  int candidates_left;         // candidates still to be examined (progress lines)
+  int is_lp, is_mip, is_qcp, is_nlp, is_socp;  // class of the model at the call
+  int thread_count;            // solver threads whose workloads are summed
+  double* thread_loads;        // seconds each thread worked (thread_count + 1)
+  int relaxation;              // 1 when found on the continuous or linear relaxation
 };
 
 struct IUSInfoRecord {
-  int lead;
-  int mark;                    // 2 after allocation
+  int result;                  // code of the last search, 0 on success
+  int level;                   // IUS level in force (2 after allocation)
   int num_suf_cols;
   int num_ius_cols;
   int* cols;                   // n_vars
   double* values;
+  double sim_iter;             // iteration totals of all solves
+  double bar_iter;
+  double nlp_iter;
+  pm::lt_time start_time;      // wall-clock start of the search
+  pm::lt_time elapsed_time;    // its duration
+  IISWorkRecord* work;         // working record while the column loop runs
+  int lp_solves;               // solves of each kind
+  int nlp_solves;
+  int mip_solves;
+  int is_lp, is_mip, is_qcp, is_nlp, is_socp;  // class of the model
 };
 
 namespace pm {
