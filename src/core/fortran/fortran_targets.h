@@ -10,7 +10,6 @@
 
 extern "C" {
 
-int PMreadPEMLOFile(pPMmodel pModel, const char* pszFilename);
 int PMwriteSolution(pPMmodel pModel, const char* pszFilename);
 int PMwriteIIS(pPMmodel pModel, const char* pszFilename);
 int PMwriteIUS(pPMmodel pModel, const char* pszFilename);
