@@ -15,7 +15,7 @@
 
 #include "io/text_tokens.h"
 #include "io_fixture.h"
-#include "netlib_models.h"
+#include "text_models.h"
 
 namespace {
 
@@ -272,40 +272,52 @@ TEST_F(LpReaderTest, LoadedModelIsRefusedAndKept) {
   EXPECT_EQ(get_lp(model_).n, 2);
 }
 
-// ---- outside oracle: GLPK's LP writer ----
+// ---- outside oracle: GLPK ----
 
-std::string data_dir() {
-#ifdef PEMLO_SHARED_DATA_DIR
-  return PEMLO_SHARED_DATA_DIR;
-#else
-  return "";
-#endif
+class LpOracleTest : public texttest::TextReaderTest {};
+
+TEST_F(LpOracleTest, SampleLpAndMpsGiveTheSameRelaxation) {
+  const std::string dir = texttest::data_dir() + "/sample/";
+  if (texttest::data_dir().empty() || !std::ifstream(dir + "exmip1.lp")) GTEST_SKIP();
+  // PMoptimize solves the LP relaxation; GLPK agrees on 3.236842105
+  ASSERT_EQ(PMreadLPFile(fresh_model(), (dir + "exmip1.lp").c_str()), 0);
+  EXPECT_NEAR(texttest::solve(model_), 3.236842105, 1e-8);
+  ASSERT_EQ(PMreadMPSFile(fresh_model(), (dir + "exmip1.mps").c_str(), 0), 0);
+  EXPECT_NEAR(texttest::solve(model_), 3.236842105, 1e-8);
 }
 
-bool have_glpsol() { return std::system("glpsol --version > /dev/null 2>&1") == 0; }
-
-// Runs a command (an argument vector built from fixed texts and test paths).
-int run(const std::string& command) {
-  const int rc = std::system((command + " > /dev/null 2>&1").c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+TEST_F(LpOracleTest, GlpkLpTextsOfASubsetSolveToReference) {
+  if (!texttest::have_netlib()) GTEST_SKIP() << "no shared netlib data";
+  ASSERT_TRUE(texttest::have_glpsol());
+  std::vector<pm_test::NetlibEntry> models;
+  ASSERT_TRUE(pm_test::netlib_selection(texttest::data_dir() + "/netlib", &models));
+  for (const auto& e : models)
+    if (e.name == "afiro" || e.name == "sc50a" || e.name == "e226" || e.name == "forplan" ||
+        e.name == "boeing1")
+      lp_from_glpk(e.name, std::stod(e.value));
 }
 
-double solve(pPMmodel model) {
-  int status = 0;
-  EXPECT_EQ(PMoptimize(model, 0, &status), 0);
-  EXPECT_TRUE(status == 1 || status == 2) << status;
-  double obj = 0;
-  EXPECT_EQ(PMgetInfo(model, PM_DINFO_POBJ, &obj), 0);
-  return obj;
-}
-
-TEST_F(LpReaderTest, SampleLpAndMpsGiveTheSameRelaxation) {
-  if (data_dir().empty() || !std::ifstream(data_dir() + "/sample/exmip1.lp")) GTEST_SKIP();
-  // the LP relaxation: integer marks dropped by solving with PMoptimize
-  ASSERT_EQ(PMreadLPFile(fresh_model(), (data_dir() + "/sample/exmip1.lp").c_str()), 0);
-  EXPECT_NEAR(solve(model_), 3.236842105, 1e-8);
-  ASSERT_EQ(PMreadMPSFile(fresh_model(), (data_dir() + "/sample/exmip1.mps").c_str(), 0), 0);
-  EXPECT_NEAR(solve(model_), 3.236842105, 1e-8);
+// LP text -> model -> free MPS -> GLPK's LP writer -> the LP reader: the
+// same LP data and names.
+TEST_F(LpOracleTest, RoundTripThroughGlpk) {
+  const std::string dir = texttest::data_dir() + "/sample/";
+  if (texttest::data_dir().empty() || !std::ifstream(dir + "exmip1.lp")) GTEST_SKIP();
+  ASSERT_TRUE(texttest::have_glpsol());
+  const std::string sources[] = {dir + "exmip1.lp",
+                                 file("small.lp", "Minimize\n obj: 2 x - 3 y - z\nSubject To\n"
+                                                  " c1: x + y + z <= 4\n c2: x - y >= -2\n"
+                                                  " c3: y + 2.5 z = 3\nBounds\n x <= 3\n"
+                                                  " -1 <= z <= 1\n y <= 10\nGenerals\n y\nEnd\n")};
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(source);
+    ASSERT_EQ(PMreadLPFile(fresh_model(), source.c_str()), 0);
+    const LpData first = get_lp(model_);
+    const std::string mps = path("rt.mps"), lp = path("rt.lp");
+    ASSERT_EQ(PMwriteMPSFile(model_, mps.c_str(), 0), 0);
+    ASSERT_EQ(texttest::run("glpsol --freemps '" + mps + "' --wlp '" + lp + "'"), 0);
+    ASSERT_EQ(PMreadLPFile(fresh_model(), lp.c_str()), 0);
+    texttest::expect_same_lp(first, get_lp(model_), true);
+  }
 }
 
 }  // namespace
