@@ -25,7 +25,8 @@
 // double (no exponent: the grammar-driven reader takes none). A column name
 // that does not start with a letter or a name character the readers accept
 // at a name's start (117FHR would read as the coefficient 117 and the name
-// FHR) is written with a leading '_'.
+// FHR) is written with a leading '_'; a name that becomes equal to an
+// earlier one of its kind through the replaced characters gets "_<index>".
 #include "io/pemlo_writer.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/api_guard.h"
@@ -109,6 +111,16 @@ bool pemlo_name_start_ok(const char* name) {
 
 namespace {
 
+// Two names that differ only in replaced characters (GP+++ 0R and GP--- 0R)
+// would read back as one: a name already written gets "_<index>" (and a
+// counter, should that be taken too).
+void make_unique(std::string* name, int index, std::unordered_set<std::string>* taken) {
+  if (taken->insert(*name).second) return;
+  const std::string base = *name + "_" + std::to_string(index);
+  *name = base;
+  for (int k = 1; !taken->insert(*name).second; ++k) *name = base + "_" + std::to_string(k);
+}
+
 class PemloWriter {
  public:
   PemloWriter(ModelRecord* model, std::FILE* out) : model_(model), out_(out) {}
@@ -171,6 +183,7 @@ int PemloWriter::write() {
   std::vector<std::string> columns(nn);
   std::vector<char> name_buffer(std::max(longest_col, longest_row) + 1);
   const int name_length = static_cast<int>(name_buffer.size());
+  std::unordered_set<std::string> taken;
   for (int j = 0; j < n; ++j) {
     std::string& out = columns[static_cast<std::size_t>(j)];
     if (const char* s = col_name(j)) {
@@ -183,6 +196,22 @@ int PemloWriter::write() {
       std::snprintf(generated, sizeof generated, "%c%07d", pmi_vtype(m, j), j);
       out = generated;
     }
+    make_unique(&out, j, &taken);
+  }
+  // Row names likewise (a row header reads any word before its ')').
+  std::vector<std::string> row_text(mm);
+  taken.clear();
+  for (int i = 0; i < rows; ++i) {
+    std::string& out = row_text[static_cast<std::size_t>(i)];
+    if (const char* s = row_name(i)) {
+      const int k = pmi_strncpy_rmbad(name_buffer.data(), s, name_length);
+      out.assign(name_buffer.data(), static_cast<std::size_t>(k));
+    } else {
+      char generated[32];
+      std::snprintf(generated, sizeof generated, "R%07d", i);
+      out = generated;
+    }
+    make_unique(&out, i, &taken);
   }
 
   // Objective.
@@ -204,12 +233,10 @@ int PemloWriter::write() {
     const char letter = m->row_senses[i];
     const char sense_char = letter == 'E' ? '=' : letter == 'G' ? '>' : letter == 'L' ? '<' : '~';
     const char* prefix = sense_char == '~' ? "!" : "";
-    if (const char* s = row_name(i)) {
-      pmi_strncpy_rmbad(name_buffer.data(), s, name_length);
-      std::fprintf(out_, "%s%s)", prefix, name_buffer.data());
-    } else {
+    if (row_name(i))
+      std::fprintf(out_, "%s%s)", prefix, row_text[static_cast<std::size_t>(i)].c_str());
+    else
       std::fprintf(out_, "%sR%07d)", prefix, i);
-    }
     const std::size_t ii = static_cast<std::size_t>(i);
     for (int p = row_starts[ii]; p < row_starts[ii + 1]; ++p) {
       const std::size_t e = static_cast<std::size_t>(p);

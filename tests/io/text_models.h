@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,8 @@ inline bool have_netlib() {
 // Runs a shell command built from fixed texts and test-owned paths; its
 // exit code (-1 when it did not exit).
 inline int run(const std::string& command) {
-  const int rc = std::system((command + " > /dev/null 2>&1").c_str());
+  const char* log = std::getenv("PEMLO_TEST_COMMAND_LOG");
+  const int rc = std::system((command + " >> " + (log ? log : "/dev/null") + " 2>&1").c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
@@ -51,6 +54,14 @@ inline double solve(pPMmodel model) {
 
 inline bool near_reference(double value, double reference) {
   return std::fabs(value - reference) <= 1e-6 * (1.0 + std::fabs(reference));
+}
+
+// The non-zero entries of column j (explicit zeros are no data: the hand
+// readers drop zero terms of constraints).
+inline std::map<int, double> nonzeros(const iotest::LpData& d, int j) {
+  std::map<int, double> out = d.column(j);
+  for (auto it = out.begin(); it != out.end();) it = it->second == 0.0 ? out.erase(it) : std::next(it);
+  return out;
 }
 
 // The integrality of column j: 'C', 'I', or 'B' for a binary (type 'B',
@@ -74,7 +85,7 @@ inline void expect_same_lp(const iotest::LpData& a, const iotest::LpData& b, boo
     const std::size_t jj = static_cast<std::size_t>(j);
     const bool same = a.c[jj] == b.c[jj] && a.lower[jj] == b.lower[jj] &&
                       a.upper[jj] == b.upper[jj] && integrality(a, jj) == integrality(b, jj) &&
-                      a.column(j) == b.column(j);
+                      nonzeros(a, j) == nonzeros(b, j);
     EXPECT_TRUE(same) << "column " << j << " (" << (jj < a.col_names.size() ? a.col_names[jj] : "")
                       << ")";
     reported += !same;
