@@ -233,10 +233,7 @@ int PemloWriter::write() {
     const char letter = m->row_senses[i];
     const char sense_char = letter == 'E' ? '=' : letter == 'G' ? '>' : letter == 'L' ? '<' : '~';
     const char* prefix = sense_char == '~' ? "!" : "";
-    if (row_name(i))
-      std::fprintf(out_, "%s%s)", prefix, row_text[static_cast<std::size_t>(i)].c_str());
-    else
-      std::fprintf(out_, "%sR%07d)", prefix, i);
+    std::fprintf(out_, "%s%s)", prefix, row_text[static_cast<std::size_t>(i)].c_str());
     const std::size_t ii = static_cast<std::size_t>(i);
     for (int p = row_starts[ii]; p < row_starts[ii + 1]; ++p) {
       const std::size_t e = static_cast<std::size_t>(p);

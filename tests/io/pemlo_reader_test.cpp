@@ -266,7 +266,7 @@ TEST_F(PemloReaderTest, NamesStartingWithADigitReadBackAsOneName) {
   ASSERT_EQ(PMloadLPData(model_, 1, 2, 1, 0.0, c, b, "G", 2, starts, nullptr, values, rows, lower,
                          upper),
             0);
-  char r[] = "117ROW", x[] = "117FHR", y[] = "*Y";
+  char r[] = "117ROW", x[] = "117FHR", y[] = "*Y";  // (starts a reader would not take)
   char* row_names[] = {r};
   char* col_names[] = {x, y};
   ASSERT_EQ(PMloadNameData(model_, nullptr, nullptr, nullptr, nullptr, nullptr, row_names,
@@ -280,6 +280,19 @@ TEST_F(PemloReaderTest, NamesStartingWithADigitReadBackAsOneName) {
   EXPECT_EQ(d.row_names, (std::vector<std::string>{"117ROW"}));
   EXPECT_EQ(d.c[0], 1);
   EXPECT_EQ(d.c[1], 2);
+
+  // names that differ only in replaced characters stay two names
+  char a[] = "A-B", b2[] = "A+B";
+  char* same[] = {a, b2};
+  ASSERT_EQ(PMloadNameData(model_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, same,
+                           nullptr),
+            0);
+  ASSERT_EQ(PMwritePEMLOFile(model_, p.c_str()), 0);
+  ASSERT_EQ(PMreadPEMLOFile(fresh_model(), p.c_str()), 0);
+  const LpData e = get_lp(model_);
+  ASSERT_EQ(e.n, 2);
+  EXPECT_EQ(e.col_names, (std::vector<std::string>{"A_B", "A_B_1"}));
+  EXPECT_EQ(e.c[1], 2);
 }
 
 }  // namespace
