@@ -2125,6 +2125,37 @@ PM_API int PMreadLPStream(pPMmodel pModel, const char *pszStream, int nStreamLen
 PM_API int PMwriteMPXFile(pPMmodel pModel, const char *pszFilename, int nOptions);
 
 /* ------------------------------------------------------------------------ */
+/* Parameter tuner                                                            */
+/* ------------------------------------------------------------------------ */
+
+/* The tuner solves a set of model instances under a baseline and
+ * nMaxParsets alternative parameter configurations (static groups of fixed
+ * values, dynamic parameters drawn at random from a seeded generator) and
+ * reports per instance and on average which configuration did best. Every
+ * function returns an error code; 2010 for a NULL environment. */
+PM_API int PMresetTuner(pPMenv pEnv);
+PM_API int PMclearTuner(pPMenv pEnv);
+PM_API int PMprintTuner(pPMenv pEnv);
+PM_API int PMaddTunerInstance(pPMenv pEnv, const char *szFile);
+PM_API int PMaddTunerModelInstance(pPMenv pEnv, const char *szKey, pPMmodel pModel);
+PM_API int PMaddTunerZStatic(pPMenv pEnv, int jGroupId, int iParam, double dValue);
+PM_API int PMaddTunerZDynamic(pPMenv pEnv, int iParam);
+PM_API int PMaddTunerOption(pPMenv pEnv, const char *szKey, double dValue);
+PM_API int PMaddTunerStrOption(pPMenv pEnv, const char *szKey, const char *szValue);
+PM_API int PMsetTunerOption(pPMenv pEnv, const char *szKey, double dValue);
+PM_API int PMsetTunerStrOption(pPMenv pEnv, const char *szKey, const char *szValue);
+PM_API int PMgetTunerOption(pPMenv pEnv, const char *szKey, double *pdValue);
+PM_API int PMgetTunerStrOption(pPMenv pEnv, const char *szKey, char *szValue);
+PM_API int PMgetTunerSpace(pPMenv pEnv, int *paiParams, int *pnParams);
+PM_API int PMrunTuner(pPMenv pEnv);
+PM_API int PMrunTunerFile(pPMenv pEnv, const char *szJsonFile);
+PM_API int PMrunTunerString(pPMenv pEnv, const char *szJsonString);
+PM_API int PMgetTunerResult(pPMenv pEnv, const char *szkey, int jInstance, int kConfig,
+                            double *pdValue);
+PM_API int PMdisplayTunerResults(pPMenv pEnv);
+PM_API int PMwriteTunerParameters(pPMenv pEnv, const char *szFile, int jInstance, int mCriterion);
+
+/* ------------------------------------------------------------------------ */
 /* Quarv modelling-language files                                            */
 /* ------------------------------------------------------------------------ */
 
