@@ -225,13 +225,9 @@ bool read_bound_value(const char** t, double* value) {
   return pmi_readValue(t, value);
 }
 
-void skip_white(const char** t) {
-  while (pmi_isWhite(**t)) ++*t;
-}
-
 int LpReader::do_bounds(const char* t) {
   while (*t) {
-    skip_white(&t);
+    pmi_skipWhite(&t);
     if (!*t) break;
     std::string name;
     double lower = 0.0, upper = 0.0;
@@ -239,17 +235,17 @@ int LpReader::do_bounds(const char* t) {
     double value = 0.0;
     if (read_bound_value(&t, &value)) {
       // value, sense, name [, sense, value]
-      skip_white(&t);
+      pmi_skipWhite(&t);
       const char s1 = pmi_readSense(&t);
       if (!s1) return PMERR_ERROR_IN_INPUT;
-      skip_white(&t);
+      pmi_skipWhite(&t);
       if (!pmi_readName(&t, kLpNames, &name)) return PMERR_ERROR_IN_INPUT;
       if (s1 != '>') set_lower = true, lower = value;
       if (s1 != '<') set_upper = true, upper = value;
-      skip_white(&t);
+      pmi_skipWhite(&t);
       if (pmi_isSense(*t)) {
         const char s2 = pmi_readSense(&t);
-        skip_white(&t);
+        pmi_skipWhite(&t);
         if (!read_bound_value(&t, &value)) return PMERR_ERROR_IN_INPUT;
         if (s2 != '>') set_upper = true, upper = value;
         if (s2 != '<') set_lower = true, lower = value;
@@ -257,7 +253,7 @@ int LpReader::do_bounds(const char* t) {
     } else {
       // name, sense, value; or name free
       if (!pmi_readName(&t, kLpNames, &name)) return PMERR_ERROR_IN_INPUT;
-      skip_white(&t);
+      pmi_skipWhite(&t);
       if (pmi_isFree(t)) {
         t += 4;
         set_lower = set_upper = true;
@@ -266,7 +262,7 @@ int LpReader::do_bounds(const char* t) {
       } else {
         const char s = pmi_readSense(&t);
         if (!s) return PMERR_ERROR_IN_INPUT;
-        skip_white(&t);
+        pmi_skipWhite(&t);
         if (!read_bound_value(&t, &value)) return PMERR_ERROR_IN_INPUT;
         if (s != '>') set_upper = true, upper = value;
         if (s != '<') set_lower = true, lower = value;
@@ -285,7 +281,7 @@ int LpReader::do_bounds(const char* t) {
 
 int LpReader::do_list(const char* t) {
   while (*t) {
-    skip_white(&t);
+    pmi_skipWhite(&t);
     if (!*t) break;
     std::string name;
     if (!pmi_readName(&t, kLpNames, &name)) return PMERR_ERROR_IN_INPUT;

@@ -205,12 +205,8 @@ int RurReader::do_line(const char* raw) {
   return do_statement(tokens.c_str());
 }
 
-void skip_white(const char** t) {
-  while (pmi_isWhite(**t)) ++*t;
-}
-
 int RurReader::do_statement(const char* t) {
-  skip_white(&t);
+  pmi_skipWhite(&t);
   std::string name;
   if (!pmi_readName(&t, kPemloNames, &name)) return PMERR_ERROR_IN_INPUT;
   const int column = pmi_findColumn(&reader_, name, false);
@@ -237,7 +233,7 @@ int RurReader::do_statement(const char* t) {
       pmi_changeVarTypeByIndex(&reader_, column, 'I');
       break;
     default: {  // SLB and SUB
-      skip_white(&t);
+      pmi_skipWhite(&t);
       const char* c = *t == '+' || *t == '-' ? t + 1 : t;
       if (!((*c >= '0' && *c <= '9') || (*c == '.' && c[1] >= '0' && c[1] <= '9')))
         return PMERR_ERROR_IN_INPUT;
@@ -248,7 +244,7 @@ int RurReader::do_statement(const char* t) {
       break;
     }
   }
-  skip_white(&t);
+  pmi_skipWhite(&t);
   if (*t) return unexpected();
   state_ = RurState::kAfterStatement;
   return 0;

@@ -44,6 +44,10 @@ bool pmi_isWhite2(char c);                  // white space or ';'
 bool pmi_isValue(char c);                   // digit, '+', '-' or '.'
 bool pmi_isColname(char c, const char* set);  // letter or member of `set`
 bool pmi_isSense(char c);                   // '<', '=' or '>'
+// Moves the cursor past white space.
+inline void pmi_skipWhite(const char** cursor) {
+  while (**cursor == ' ' || **cursor == '\t' || **cursor == '\n' || **cursor == '\r') ++*cursor;
+}
 bool pmi_isBadChar(char c, const char* set);  // member of `set` (NUL is not)
 // "+inf" or "-inf" at the cursor (any case).
 bool pmi_isInfinity(const char* cursor);
