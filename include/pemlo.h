@@ -2372,6 +2372,67 @@ PM_API int PMwritePEMLOFile(pPMmodel pModel, const char *pszFilename);
  * built, 1 with negated costs and the opposite objective sense (2007 for
  * another value); 2009 when the model is not loaded or busy. */
 PM_API int PMwriteDualPEMLOFile(pPMmodel pModel, const char *pszFilename, int nSense);
+/* Reads Pemlo text into an empty model: with bit 0x400 of the model's
+ * PM_IPARAM_COPY_MODE through the grammar-driven reader (plain files), else
+ * through the hand-written reader (names ending in ".gz" read compressed).
+ * 2010 NULL argument, 2030 model holds data (unchanged), 2002 file not
+ * opened, 2003 empty text, over-long line or repeated row name, 2025 token
+ * out of place, 2029 a QCP declaration (grammar); after a failure the model
+ * is empty and PMgetFileError gives "Error at line %d.". */
+PM_API int PMreadPEMLOFile(pPMmodel pModel, const char *pszFilename);
+/* As PMreadPEMLOFile with the hand-written reader, over nStreamLen bytes of
+ * an in-memory text. */
+PM_API int PMreadPEMLOStream(pPMmodel pModel, const char *pszStream, int nStreamLen);
+/* The grammar-driven reader of PMreadPEMLOFile (plain files only). */
+PM_API int PMreadPEMLOFileX(pPMmodel pModel, const char *pszFilename);
+
+/* ------------------------------------------------------------------------ */
+/* LP-format model files and MPX text                                        */
+/* ------------------------------------------------------------------------ */
+
+/* Reads an LP-format file (names ending in ".gz" read compressed) into an
+ * empty model. Codes as PMreadPEMLOFile; 2003 also for an empty text. */
+PM_API int PMreadLPFile(pPMmodel pModel, const char *pszFilename);
+/* As PMreadLPFile over nStreamLen bytes of an in-memory text. */
+PM_API int PMreadLPStream(pPMmodel pModel, const char *pszStream, int nStreamLen);
+/* Writes the linear and quadratic part of a loaded model as MPX text.
+ * nOptions: bit 0x1 (or 0) a blank between coefficient and name, an even
+ * non-zero value '*'; bit 0x4 no labels and no inserted line feeds. A NULL
+ * path writes nothing. 2010 NULL model, 2009 model not loaded or busy, 2002
+ * file not created, 2007 objective sense, 2004 a row sense other than 'E',
+ * 'G' or 'L' (the file keeps the rows before it). */
+PM_API int PMwriteMPXFile(pPMmodel pModel, const char *pszFilename, int nOptions);
+
+/* ------------------------------------------------------------------------ */
+/* Parameter tuner                                                            */
+/* ------------------------------------------------------------------------ */
+
+/* The tuner solves a set of model instances under a baseline and
+ * nMaxParsets alternative parameter configurations (static groups of fixed
+ * values, dynamic parameters drawn at random from a seeded generator) and
+ * reports per instance and on average which configuration did best. Every
+ * function returns an error code; 2010 for a NULL environment. */
+PM_API int PMresetTuner(pPMenv pEnv);
+PM_API int PMclearTuner(pPMenv pEnv);
+PM_API int PMprintTuner(pPMenv pEnv);
+PM_API int PMaddTunerInstance(pPMenv pEnv, const char *szFile);
+PM_API int PMaddTunerModelInstance(pPMenv pEnv, const char *szKey, pPMmodel pModel);
+PM_API int PMaddTunerZStatic(pPMenv pEnv, int jGroupId, int iParam, double dValue);
+PM_API int PMaddTunerZDynamic(pPMenv pEnv, int iParam);
+PM_API int PMaddTunerOption(pPMenv pEnv, const char *szKey, double dValue);
+PM_API int PMaddTunerStrOption(pPMenv pEnv, const char *szKey, const char *szValue);
+PM_API int PMsetTunerOption(pPMenv pEnv, const char *szKey, double dValue);
+PM_API int PMsetTunerStrOption(pPMenv pEnv, const char *szKey, const char *szValue);
+PM_API int PMgetTunerOption(pPMenv pEnv, const char *szKey, double *pdValue);
+PM_API int PMgetTunerStrOption(pPMenv pEnv, const char *szKey, char *szValue);
+PM_API int PMgetTunerSpace(pPMenv pEnv, int *paiParams, int *pnParams);
+PM_API int PMrunTuner(pPMenv pEnv);
+PM_API int PMrunTunerFile(pPMenv pEnv, const char *szJsonFile);
+PM_API int PMrunTunerString(pPMenv pEnv, const char *szJsonString);
+PM_API int PMgetTunerResult(pPMenv pEnv, const char *szkey, int jInstance, int kConfig,
+                            double *pdValue);
+PM_API int PMdisplayTunerResults(pPMenv pEnv);
+PM_API int PMwriteTunerParameters(pPMenv pEnv, const char *szFile, int jInstance, int mCriterion);
 
 /* ------------------------------------------------------------------------ */
 /* Quarv modelling-language files                                            */

@@ -33,7 +33,6 @@
 #include "nlp/nlp_pam.h"
 #include "simplex/record/splex_pam.h"
 #include "stoch/sp_pam.h"
-#include "solve/tuner_standin.h"
 
 namespace pm {
 namespace {
@@ -189,7 +188,7 @@ EnvRecord* create_env(int* error, int flags) {
     std::lock_guard<std::mutex> lock(g_zefta_mutex);
     PMloadLibraryZefta(env);
   }
-  PMclearTuner(env);
+  ::PMclearTuner(env);
   pmclopt_new_dict(env, env->lua_state);
 
   if (int rc = universe_add(env)) return fail(env, error, rc);
@@ -223,7 +222,7 @@ int delete_env(EnvRecord** penv) {
 
   release_external_solver(env);
   lua_env_close(env);
-  PMclearTuner(env);
+  ::PMclearTuner(env);
   if (env->mutex_flag) {
     delete env->mutex;
     env->mutex = nullptr;

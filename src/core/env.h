@@ -13,6 +13,7 @@
 #include "pemlo.h"
 
 struct PamItem;
+struct TunerRecord;
 struct SolverPam;
 struct SplexPam;
 struct BandBPam;
@@ -60,13 +61,8 @@ struct EnvRecord {
   SamplerListNode* sampler_list;  // stats/sampler.h
   int mutex_flag;           // 1 when the mutex was initialised
   std::mutex* mutex;
-  // tuner state (instances, dynamic and static parameter lists, option
-  // dictionary, parameter sets)
-  void* tuner_instances;
-  void* tuner_dynamic_params;
-  void* tuner_static_params;
-  void* tuner_options;
-  void* tuner_param_sets;
+  // the parameter tuner's state (solve/tuner.h); NULL while empty
+  TunerRecord* tuner;
   double infinity;
   // log and exit functions
   PMenvLogFunc log_function;

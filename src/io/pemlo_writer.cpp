@@ -5,7 +5,7 @@
 //   MINIMIZE (or MAXIMIZE)
 //      +2 x                 one line per column, zero costs included
 //      +0 y
-//      +1.5000000000000000  the objective constant, when not 0
+//      +1.5                 the objective constant, when not 0
 //
 //   SUBJECT TO
 //   c1)   +1 x             the first term on the row's own line
@@ -20,6 +20,13 @@
 //   GIN         k
 // A row whose sense is not E, G or L is written commented out ('!' before
 // every line of it, its header included), so the file still reads back.
+//
+// Numbers are the shortest fixed-point texts that read back as the same
+// double (no exponent: the grammar-driven reader takes none). A column name
+// that does not start with a letter or a name character the readers accept
+// at a name's start (117FHR would read as the coefficient 117 and the name
+// FHR) is written with a leading '_'; a name that becomes equal to an
+// earlier one of its kind through the replaced characters gets "_<index>".
 #include "io/pemlo_writer.h"
 
 #include <algorithm>
@@ -28,6 +35,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/api_guard.h"
@@ -73,14 +81,14 @@ int pmi_strncpy_rmbad(char* destination, const char* source, int length) {
   return n;
 }
 
-char* pemlo_number(char* buffer, double x, bool trim) {
-  // std::to_chars never consults the locale; its fixed form with a
-  // precision prints the same digits as "%.16f".
+char* pemlo_number(char* buffer, double x) {
+  // std::to_chars never consults the locale; its fixed form without a
+  // precision is the shortest fixed text that reads back as x.
   char* const last = buffer + kPemloNumberSize - 1;
   char* begin = buffer + 1;
-  const std::to_chars_result r = std::to_chars(begin, last, x, std::chars_format::fixed, 16);
+  const std::to_chars_result r = std::to_chars(begin, last, x, std::chars_format::fixed);
   if (r.ec != std::errc()) {
-    std::snprintf(buffer, kPemloNumberSize, "%+.16f", x);  // not reached for doubles
+    std::snprintf(buffer, kPemloNumberSize, "%+.17g", x);  // not reached for doubles
     return buffer;
   }
   char* end = r.ptr;
@@ -88,16 +96,30 @@ char* pemlo_number(char* buffer, double x, bool trim) {
     --begin;
     *begin = '+';
   }
-  if (trim && std::memchr(begin, '.', static_cast<std::size_t>(end - begin))) {
-    while (end[-1] == '0') --end;
-    if (end[-1] == '.') --end;
-  }
   *end = '\0';
   if (begin != buffer) std::memmove(buffer, begin, static_cast<std::size_t>(end - begin) + 1);
   return buffer;
 }
 
+bool pemlo_name_start_ok(const char* name) {
+  const char c = name[0];
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  if (c == '\0' || !std::strchr("\"#$%&(,.;?@_'`{}~", c)) return false;
+  // a period before a digit, sign or period would start a number
+  return !(c == '.' && name[1] && std::strchr("0123456789+-.", name[1]));
+}
+
 namespace {
+
+// Two names that differ only in replaced characters (GP+++ 0R and GP--- 0R)
+// would read back as one: a name already written gets "_<index>" (and a
+// counter, should that be taken too).
+void make_unique(std::string* name, int index, std::unordered_set<std::string>* taken) {
+  if (taken->insert(*name).second) return;
+  const std::string base = *name + "_" + std::to_string(index);
+  *name = base;
+  for (int k = 1; !taken->insert(*name).second; ++k) *name = base + "_" + std::to_string(k);
+}
 
 class PemloWriter {
  public:
@@ -105,7 +127,7 @@ class PemloWriter {
   int write();
 
  private:
-  const char* num(double x) { return pemlo_number(number_, x, true); }
+  const char* num(double x) { return pemlo_number(number_, x); }
   const char* row_name(int i) {
     return used_name(use_names_, model_->row_name_text, model_->row_name_offsets, i);
   }
@@ -161,16 +183,35 @@ int PemloWriter::write() {
   std::vector<std::string> columns(nn);
   std::vector<char> name_buffer(std::max(longest_col, longest_row) + 1);
   const int name_length = static_cast<int>(name_buffer.size());
+  std::unordered_set<std::string> taken;
   for (int j = 0; j < n; ++j) {
     std::string& out = columns[static_cast<std::size_t>(j)];
     if (const char* s = col_name(j)) {
       const int k = pmi_strncpy_rmbad(name_buffer.data(), s, name_length);
       out.assign(name_buffer.data(), static_cast<std::size_t>(k));
+      // a name that would not read back as one name gets a leading '_'
+      if (!pemlo_name_start_ok(out.c_str())) out.insert(out.begin(), '_');
     } else {
       char generated[32];
       std::snprintf(generated, sizeof generated, "%c%07d", pmi_vtype(m, j), j);
       out = generated;
     }
+    make_unique(&out, j, &taken);
+  }
+  // Row names likewise (a row header reads any word before its ')').
+  std::vector<std::string> row_text(mm);
+  taken.clear();
+  for (int i = 0; i < rows; ++i) {
+    std::string& out = row_text[static_cast<std::size_t>(i)];
+    if (const char* s = row_name(i)) {
+      const int k = pmi_strncpy_rmbad(name_buffer.data(), s, name_length);
+      out.assign(name_buffer.data(), static_cast<std::size_t>(k));
+    } else {
+      char generated[32];
+      std::snprintf(generated, sizeof generated, "R%07d", i);
+      out = generated;
+    }
+    make_unique(&out, i, &taken);
   }
 
   // Objective.
@@ -184,7 +225,7 @@ int PemloWriter::write() {
   for (int j = 0; j < n; ++j)
     std::fprintf(out_, "   %s %s\n", num(m->objective[j]), columns[static_cast<std::size_t>(j)].c_str());
   if (m->objective_constant != 0.0)
-    std::fprintf(out_, "   %s\n", pemlo_number(number_, m->objective_constant, false));
+    std::fprintf(out_, "   %s\n", num(m->objective_constant));
 
   // Constraints.
   std::fputs("\nSUBJECT TO\n", out_);
@@ -192,12 +233,7 @@ int PemloWriter::write() {
     const char letter = m->row_senses[i];
     const char sense_char = letter == 'E' ? '=' : letter == 'G' ? '>' : letter == 'L' ? '<' : '~';
     const char* prefix = sense_char == '~' ? "!" : "";
-    if (const char* s = row_name(i)) {
-      pmi_strncpy_rmbad(name_buffer.data(), s, name_length);
-      std::fprintf(out_, "%s%s)", prefix, name_buffer.data());
-    } else {
-      std::fprintf(out_, "%sR%07d)", prefix, i);
-    }
+    std::fprintf(out_, "%s%s)", prefix, row_text[static_cast<std::size_t>(i)].c_str());
     const std::size_t ii = static_cast<std::size_t>(i);
     for (int p = row_starts[ii]; p < row_starts[ii + 1]; ++p) {
       const std::size_t e = static_cast<std::size_t>(p);

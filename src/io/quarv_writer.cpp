@@ -40,8 +40,10 @@ constexpr double kInf = 1e30;
 constexpr double kBigBound = 1e20;  // written in place of larger bounds
 constexpr int kInstructionCodeWords = 11057;
 
+}  // namespace
+
 // Copies at most name_length - 1 characters of `source` and cleans them.
-const char* clean_copy(const char* source, int name_length, char* buffer) {
+const char* quarv_clean_copy(const char* source, int name_length, char* buffer) {
   const int length = std::clamp(name_length, 1, kQuarvMaxNameLength);
   std::strncpy(buffer, source, static_cast<std::size_t>(length - 1));
   buffer[length - 1] = '\0';
@@ -50,7 +52,7 @@ const char* clean_copy(const char* source, int name_length, char* buffer) {
 }
 
 // Longest stored name of a kind (0 without names).
-int longest_name(bool use_names, const char* text, const int* offsets, int count) {
+int quarv_longest_name(bool use_names, const char* text, const int* offsets, int count) {
   std::size_t longest = 0;
   for (int k = 0; k < count; ++k)
     if (const char* s = used_name(use_names, text, offsets, k))
@@ -60,7 +62,7 @@ int longest_name(bool use_names, const char* text, const int* offsets, int count
 
 // The first quadratic block of every row (slot 0 the objective, slot r + 1
 // row r), -1 for none; blocks without entries do not count.
-std::vector<int> first_blocks(const ModelRecord* m) {
+std::vector<int> quarv_first_blocks(const ModelRecord* m) {
   std::vector<int> first(static_cast<std::size_t>(m->n_cons) + 1, -1);
   if (!m->qc_term_counts || !m->qc_row_indices || !m->qc_starts) return first;
   for (int b = 0; b < m->qc_row_count; ++b) {
@@ -74,7 +76,7 @@ std::vector<int> first_blocks(const ModelRecord* m) {
 
 // The arrays the writer reads are present for every loaded model; a record
 // that lacks one is treated as not loaded rather than read.
-bool has_model_data(const ModelRecord* m) {
+bool quarv_has_model_data(const ModelRecord* m) {
   if (m->n_vars < 0 || m->n_cons < 0) return false;
   if (m->n_vars > 0 && (!m->column_starts || !m->objective || !m->lower_bounds ||
                         !m->upper_bounds || !m->row_indices || !m->values))
@@ -85,46 +87,21 @@ bool has_model_data(const ModelRecord* m) {
   return true;
 }
 
+namespace {
+
 class QuarvWriter {
  public:
   QuarvWriter(ModelRecord* model, std::FILE* out) : model_(model), out_(out) {}
   int write();
 
  private:
-  void write_row_index();
   const char* column(int j) const { return columns_[static_cast<std::size_t>(j)].c_str(); }
 
   ModelRecord* model_;
   std::FILE* out_;
   std::vector<std::string> columns_;  // written column names
-  std::vector<int> row_starts_;       // row-wise index of the matrix:
-  std::vector<int> entry_column_;     // per entry its column and its
-  std::vector<int> entry_position_;   // position in the column-wise arrays
+  TextRowIndex index_;                // row-wise index of the matrix
 };
-
-void QuarvWriter::write_row_index() {
-  const ModelRecord* m = model_;
-  const std::size_t rows = static_cast<std::size_t>(m->n_cons);
-  row_starts_.assign(rows + 1, 0);
-  for (int j = 0; j < m->n_vars; ++j) {
-    const int start = m->column_starts[j];
-    for (int p = start; p < start + column_length(m, j); ++p)
-      ++row_starts_[static_cast<std::size_t>(m->row_indices[p]) + 1];
-  }
-  for (std::size_t i = 0; i < rows; ++i) row_starts_[i + 1] += row_starts_[i];
-  entry_column_.assign(static_cast<std::size_t>(row_starts_[rows]), 0);
-  entry_position_.assign(entry_column_.size(), 0);
-  std::vector<int> next(row_starts_.begin(), row_starts_.end() - 1);
-  for (int j = 0; j < m->n_vars; ++j) {
-    const int start = m->column_starts[j];
-    for (int p = start; p < start + column_length(m, j); ++p) {
-      const std::size_t slot =
-          static_cast<std::size_t>(next[static_cast<std::size_t>(m->row_indices[p])]++);
-      entry_column_[slot] = j;
-      entry_position_[slot] = p;
-    }
-  }
-}
 
 int QuarvWriter::write() {
   ModelRecord* const m = model_;
@@ -132,17 +109,17 @@ int QuarvWriter::write() {
   const bool col_names = m->col_name_text && m->col_name_offsets;
   const bool row_names = m->row_name_text && m->row_name_offsets;
   const int col_name_length =
-      longest_name(col_names, m->col_name_text, m->col_name_offsets, n);
+      quarv_longest_name(col_names, m->col_name_text, m->col_name_offsets, n);
   const int row_name_length =
-      longest_name(row_names, m->row_name_text, m->row_name_offsets, m->n_cons);
+      quarv_longest_name(row_names, m->row_name_text, m->row_name_offsets, m->n_cons);
 
-  write_row_index();
+  index_.build(m);
   char buffer[kQuarvMaxNameLength];
   columns_.resize(static_cast<std::size_t>(n));
   for (int j = 0; j < n; ++j)
     columns_[static_cast<std::size_t>(j)] =
         quarv_column_name(m, j, col_names, col_name_length, buffer);
-  const std::vector<int> blocks = first_blocks(m);
+  const std::vector<int> blocks = quarv_first_blocks(m);
 
   std::fputs("model:\n", out_);
   const int sense = m->pars.objsense;
@@ -163,18 +140,19 @@ int QuarvWriter::write() {
     const char sense_char = letter == 'L' ? '<' : letter == 'G' ? '>' : letter == 'E' ? '=' : 0;
     if (!sense_char) return PMERR_INVALID_CONSTRAINT_TYPE;
     if (const char* s = used_name(row_names, m->row_name_text, m->row_name_offsets, i))
-      std::fprintf(out_, "[%s]\n", clean_copy(s, row_name_length, buffer));
+      std::fprintf(out_, "[%s]\n", quarv_clean_copy(s, row_name_length, buffer));
     else
       std::fprintf(out_, "[R%07d]\n", i);
     const std::size_t ii = static_cast<std::size_t>(i);
-    for (int p = row_starts_[ii]; p < row_starts_[ii + 1]; ++p) {
+    for (int p = index_.row_starts[ii]; p < index_.row_starts[ii + 1]; ++p) {
       const std::size_t e = static_cast<std::size_t>(p);
-      std::fprintf(out_, "   %+f * %s\n", m->values[entry_position_[e]], column(entry_column_[e]));
+      std::fprintf(out_, "   %+f * %s\n", m->values[index_.entry_position[e]],
+                   column(index_.entry_column[e]));
     }
     const int block = blocks[ii + 1];
     if (block >= 0)
       PMappendQMatrix(m, block, col_names, out_, col_name_length, '*');
-    else if (row_starts_[ii] == row_starts_[ii + 1])
+    else if (index_.row_starts[ii] == index_.row_starts[ii + 1])
       std::fputs("   0", out_);
     std::fprintf(out_, "   %c %f;\n", sense_char, m->rhs[i]);
   }
@@ -229,7 +207,7 @@ void quarvfyname(char* name) {
 const char* quarv_column_name(const ModelRecord* model, int j, bool use_names, int name_length,
                               char* buffer) {
   if (const char* s = used_name(use_names, model->col_name_text, model->col_name_offsets, j))
-    return clean_copy(s, name_length, buffer);
+    return quarv_clean_copy(s, name_length, buffer);
   std::snprintf(buffer, kQuarvMaxNameLength, "C%07d", j);
   return buffer;
 }
@@ -255,7 +233,7 @@ int PMappendQMatrix(const ModelRecord* model, int block, int use_names, std::FIL
 }
 
 int pmi_writelp_qrvfile(ModelRecord* model, const char* path) {
-  if (model->status == 13 || model->callback_in_progress < 0 || !has_model_data(model))
+  if (model->status == 13 || model->callback_in_progress < 0 || !quarv_has_model_data(model))
     return PMERR_INFO_NOT_AVAILABLE;
   // A path that does not fit the name buffer is refused whole: cutting it
   // would write to another file.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "pemlo.h"
 
@@ -25,6 +26,20 @@ void quarvfyname(char* name);
 // `buffer` holds kQuarvMaxNameLength bytes at least; returns it.
 const char* quarv_column_name(const ModelRecord* model, int j, bool use_names, int name_length,
                               char* buffer);
+
+// Copies at most name_length - 1 characters (name_length clamped to 1 ..
+// kQuarvMaxNameLength) of `source` into `buffer` and cleans them with
+// quarvfyname; returns the buffer.
+const char* quarv_clean_copy(const char* source, int name_length, char* buffer);
+// Longest used name of a kind plus 1, at most kQuarvMaxNameLength (1
+// without names).
+int quarv_longest_name(bool use_names, const char* text, const int* offsets, int count);
+// The first non-empty quadratic block of every row (slot 0 the objective,
+// slot r + 1 row r), -1 for none.
+std::vector<int> quarv_first_blocks(const ModelRecord* m);
+// False when the record lacks an array that a loaded model has (treated as
+// not loaded rather than read).
+bool quarv_has_model_data(const ModelRecord* m);
 
 // Writes quadratic block `block` of the model as
 //    +0.500000*(

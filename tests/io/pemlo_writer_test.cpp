@@ -59,46 +59,64 @@ TEST(PemloNames, BadCharactersBecomeUnderscores) {
   EXPECT_EQ(pm::pmi_strncpy_rmbad(nullptr, "abc", 3), 0);
 }
 
-TEST(PemloNumbers, SignedSixteenDecimalsTrimmed) {
+TEST(PemloNumbers, ShortestFixedTextWithSign) {
   struct Case {
     double x;
-    bool trim;
     const char* text;
   };
   const Case cases[] = {
-      {2.0, true, "+2"},
-      {0.5, true, "+0.5"},
-      {-0.25, true, "-0.25"},
-      {0.0, true, "+0"},
-      {0.1, true, "+0.1"},  // 0.1000000000000000055... rounds to 16 zeros
-      {1.0 / 3.0, true, "+0.3333333333333333"},
-      {1000.0, true, "+1000"},  // zeros before the point stay
-      {123.456, true, "+123.4560000000000031"},
-      {1e-17, true, "+0"},
-      {-1e30, true, kMinusInf.c_str()},
-      {1.5, false, "+1.5000000000000000"},
-      {-7.0, false, "-7.0000000000000000"},
+      {2.0, "+2"},
+      {0.5, "+0.5"},
+      {-0.25, "-0.25"},
+      {0.0, "+0"},
+      {0.1, "+0.1"},
+      {1000.0, "+1000"},  // zeros before the point stay
+      {123.456, "+123.456"},
+      {1e-17, "+0.00000000000000001"},
+      {1.234567e-12, "+0.000000000001234567"},
+      {-1e30, kMinusInf.c_str()},  // the exact value: also reads back
   };
   for (const Case& c : cases) {
     char buffer[pm::kPemloNumberSize];
-    EXPECT_STREQ(pm::pemlo_number(buffer, c.x, c.trim), c.text) << c.x;
+    EXPECT_STREQ(pm::pemlo_number(buffer, c.x), c.text) << c.x;
   }
 }
 
-// The untrimmed text is what the C library prints for "%+.16f" in the C
-// locale, over many magnitudes.
-TEST(PemloNumbers, MatchesPrintfInTheCLocale) {
+// Over many magnitudes the text has no exponent, reads back (strtod in the
+// C locale) as the very same double, and no shorter rounding of its digits
+// does.
+TEST(PemloNumbers, ReadsBackExactlyAndIsShortest) {
   ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
   std::mt19937_64 rng(20261217);
   std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
-  std::uniform_int_distribution<int> exponent(-20, 40);
+  std::uniform_int_distribution<int> exponent(-30, 40);
   for (int k = 0; k < 2000; ++k) {
     const double x = std::ldexp(mantissa(rng), exponent(rng) * 2);
-    char expected[pm::kPemloNumberSize];
-    std::snprintf(expected, sizeof expected, "%+.16f", x);
     char got[pm::kPemloNumberSize];
-    ASSERT_STREQ(pm::pemlo_number(got, x, false), expected) << x;
+    pm::pemlo_number(got, x);
+    ASSERT_EQ(std::strpbrk(got, "eE"), nullptr) << got;
+    ASSERT_TRUE(got[0] == '+' || got[0] == '-') << got;
+    ASSERT_EQ(std::strtod(got, nullptr), x) << got;
+    // one significant digit fewer (printf's rounding) no longer reads back
+    const char* point = std::strchr(got, '.');
+    if (point) {
+      const int decimals = static_cast<int>(std::strlen(point + 1));
+      char shorter[pm::kPemloNumberSize];
+      std::snprintf(shorter, sizeof shorter, "%+.*f", decimals - 1, x);
+      ASSERT_NE(std::strtod(shorter, nullptr), x) << got << " vs " << shorter;
+    }
   }
+}
+
+TEST(PemloNames, NamesThatReadBackAsOneName) {
+  struct Case {
+    const char* name;
+    bool ok;
+  };
+  const Case cases[] = {{"x", true},    {"_x", true},     {"#7", true},  {".x", true},
+                        {"117FHR", false}, {"*a", false}, {".5x", false}, {"/d", false},
+                        {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(pm::pemlo_name_start_ok(c.name), c.ok) << c.name;
 }
 
 class PemloWriterTest : public IoTest {
@@ -195,7 +213,7 @@ TEST_F(PemloWriterTest, MaximizationBoundsIntegersAndBadNames) {
             "   +0 b\n"
             "   +0.1 f\n"
             "   +0 i01\n"
-            "   +7.0000000000000000\n"
+            "   +7\n"
             "\n"
             "SUBJECT TO\n"
             "c_1)   +1 x\n"

@@ -1,12 +1,14 @@
 // pemlo: the sample host program of libpemlo64.
 //
-//   pemlo [options] FILE     reads an MPS model (fixed or free form, plain or
-//                            gzip-compressed), solves it and reports
+//   pemlo [options] FILE     reads a model (MPS in fixed or free form, LP
+//                            format for ".lp", Pemlo text for ".rur"; plain
+//                            or gzip-compressed), solves it and reports
 //   pemlo -e CODE [CODE ...] prints the message text of each error code
 //
 // It drives the library only through the public header, as any host does.
 #include <cerrno>
 #include <chrono>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,12 +19,32 @@
 
 namespace {
 
+// Reads the model file by its extension (a final ".gz" set aside): ".lp"
+// in LP format, ".rur" as Pemlo text, anything else as MPS.
+int read_model(pPMmodel model, const char* file, int type) {
+  std::string name(file);
+  auto ends_with = [&](const char* suffix) {
+    const std::size_t n = std::strlen(suffix);
+    if (name.size() < n) return false;
+    for (std::size_t k = 0; k < n; ++k)
+      if (std::tolower(static_cast<unsigned char>(name[name.size() - n + k])) != suffix[k])
+        return false;
+    return true;
+  };
+  if (ends_with(".gz")) name.resize(name.size() - 3);
+  if (ends_with(".lp")) return PMreadLPFile(model, file);
+  if (ends_with(".rur")) return PMreadPEMLOFile(model, file);
+  return PMreadMPSFile(model, file, type);
+}
+
+
 void usage(std::FILE* out) {
   std::fprintf(out,
                "usage: pemlo [options] FILE\n"
                "       pemlo -e CODE [CODE ...]\n"
                "\n"
-               "Reads an MPS model (plain or .gz), solves it and prints the log, the\n"
+               "Reads a model (MPS; LP format for .lp, Pemlo text for .rur; plain or\n"
+               ".gz), solves it and prints the log, the\n"
                "status, the objective, the iterations and the time.\n"
                "\n"
                "options:\n"
@@ -172,7 +194,7 @@ int solve(const Options& opt) {
        (rc = PMsetModelDouParameter(model, PM_DPARAM_SOLVER_TIMLMT, opt.time_limit)))) {
     report_error(env, model, "setting a parameter", rc);
   } else if (const auto t0 = clock::now();
-             (rc = PMreadMPSFile(model, opt.file, opt.type)) != 0) {
+             (rc = read_model(model, opt.file, opt.type)) != 0) {
     report_error(env, model, "reading the model", rc);
   } else {
     read_secs = std::chrono::duration<double>(clock::now() - t0).count();

@@ -8,11 +8,8 @@
 
 #define PM_FORTRAN_TARGET_STANDIN extern "C" __attribute__((weak, visibility("hidden")))
 
-// Model files: the library's own text format (reader), solution reports,
+// Model files: solution reports,
 // infeasibility and unboundedness reports, instruction-list model files.
-PM_FORTRAN_TARGET_STANDIN int PMreadPEMLOFile(pPMmodel, const char*) {
-  return PMERR_NOT_SUPPORTED;
-}
 PM_FORTRAN_TARGET_STANDIN int PMwriteSolution(pPMmodel, const char*) {
   return PMERR_NOT_SUPPORTED;
 }

@@ -10,7 +10,6 @@
 
 extern "C" {
 
-int PMreadPEMLOFile(pPMmodel pModel, const char* pszFilename);
 int PMwriteSolution(pPMmodel pModel, const char* pszFilename);
 int PMreadMPIFile(pPMmodel pModel, const char* pszFilename);
 
