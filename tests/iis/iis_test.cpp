@@ -578,7 +578,7 @@ TEST_F(IisTest, IisTextReportHoldsTheRowsBoundsAndSmallValuesExactly) {
   lp.row_names[0] = "need.1";
   load_and_solve(lp);
   ASSERT_EQ(PMfindIIS(model_, PM_NECESSARY_ROWS | PM_NECESSARY_COLS), 0);
-  const std::string path = std::string(PEMLO_TEST_BINARY_DIR) + "/iis_report.txt";
+  const std::string path = ::testing::TempDir() + "iis_report.txt";
   const LpData before = iis_test::read_lp(model_);
   ASSERT_EQ(PMwriteIIS(model_, path.c_str()), 0);
   const std::string text = slurp(path);
@@ -629,7 +629,7 @@ TEST_F(IisTest, IusReportMarksItsColumns) {
   load_and_solve(lp, PM_STATUS_UNBOUNDED);
   PMsetModelIntParameter(model_, PM_IPARAM_IIS_METHOD, 1);
   ASSERT_EQ(PMfindIUS(model_, 2), 0);
-  const std::string path = std::string(PEMLO_TEST_BINARY_DIR) + "/ius_report.txt";
+  const std::string path = ::testing::TempDir() + "ius_report.txt";
   ASSERT_EQ(PMwriteIUS(model_, path.c_str()), 0);
   const std::string text = slurp(path);
   EXPECT_EQ(text.rfind("MINIMIZE\n", 0), 0u) << text;
