@@ -172,6 +172,9 @@ int map_start_to_presolved(ModelRecord* model, const double* x) {
 
 int presolved_lp_solve(ModelRecord* model, int method, int* result) {
   *result = 0;
+  // The postsolve maps basic solutions only: an interior-point solve (ours or
+  // an outside solver's) runs on the model as loaded.
+  if (method == kMethodBarrier) return 0;
   const int level = int_param(model, PM_IPARAM_LP_PRELEVEL, 0);
   post_stack* kept = model->postsolve_stack;
   if ((kept || model->presolved_model) &&
