@@ -4,8 +4,10 @@
 // from the model's own data, while proving that updates allocate nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -30,6 +32,13 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// The no-throw form must come from the same allocator as the replaced
+// delete (the sanitizer reports a mismatch otherwise).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  ++g_news;
+  return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -395,7 +404,12 @@ void run_property(pPMmodel model, unsigned seed, int steps) {
       const int p = run.intmap[j];
       int& slot = upper ? run.iub[p] : run.ilb[p];
       int v = int_values[rng() % std::size(int_values)];
-      if (rng() % 4 == 0) v = slot + (rng() % 2 ? 1 : -1) * static_cast<int>(rng() % 3);
+      if (rng() % 4 == 0) {
+        // A small step from the current bound, kept inside the int32 range.
+        const long long step = (rng() % 2 ? 1 : -1) * static_cast<long long>(rng() % 3);
+        v = static_cast<int>(std::clamp<long long>(static_cast<long long>(slot) + step,
+                                                   INT32_MIN, INT32_MAX));
+      }
       const int old = slot;
       if (upper)
         run.allow(j, old, old <= 2147483644, v, v <= 2147483644);

@@ -258,6 +258,8 @@ int PMclearModel(ModelRecord* model) {
   PMmipdeleteSolution(&model->mipsol);
   PMgopdeleteSolution(&model->gopsol);
   PMdeleteBlockInfo(&model->block_info);
+  pm_free(&model->stage_name_offsets);
+  pm_free(&model->stage_name_text);
   PMdeleteIISInfo(&model->iis_info);
   PMdeleteIUSInfo(&model->ius_info);
   free_solution_pools(model);
