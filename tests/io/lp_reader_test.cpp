@@ -278,7 +278,7 @@ class LpOracleTest : public texttest::TextReaderTest {};
 
 TEST_F(LpOracleTest, SampleLpAndMpsGiveTheSameRelaxation) {
   const std::string dir = texttest::data_dir() + "/sample/";
-  if (texttest::data_dir().empty() || !std::ifstream(dir + "exmip1.lp")) GTEST_SKIP();
+  if (texttest::data_dir().empty() || !std::ifstream(dir + "exmip1.lp")) GTEST_SKIP() << "no shared sample data";
   // PMoptimize solves the LP relaxation; GLPK agrees on 3.236842105
   ASSERT_EQ(PMreadLPFile(fresh_model(), (dir + "exmip1.lp").c_str()), 0);
   EXPECT_NEAR(texttest::solve(model_), 3.236842105, 1e-8);
@@ -301,7 +301,7 @@ TEST_F(LpOracleTest, GlpkLpTextsOfASubsetSolveToReference) {
 // same LP data and names.
 TEST_F(LpOracleTest, RoundTripThroughGlpk) {
   const std::string dir = texttest::data_dir() + "/sample/";
-  if (texttest::data_dir().empty() || !std::ifstream(dir + "exmip1.lp")) GTEST_SKIP();
+  if (texttest::data_dir().empty() || !std::ifstream(dir + "exmip1.lp")) GTEST_SKIP() << "no shared sample data";
   ASSERT_TRUE(texttest::have_glpsol());
   const std::string sources[] = {dir + "exmip1.lp",
                                  file("small.lp", "Minimize\n obj: 2 x - 3 y - z\nSubject To\n"

@@ -425,7 +425,7 @@ TEST(TreeModProperty, RandomSmallModelsUndoExactly) {
 }
 
 TEST(TreeModProperty, P0201NodeLpUndoesExactly) {
-  if (pm_test::miplib_models().empty()) GTEST_SKIP() << "shared data absent";
+  if (pm_test::miplib_models().empty()) GTEST_SKIP() << "no shared data";
   pm_test::ScopedEnv env;
   pPMmodel model = pm_test::read_miplib(env.get(), "p0201");
   ASSERT_NE(model, nullptr);
