@@ -121,7 +121,7 @@ int op_if(EvalFrame& f, int code);          // IF
 int op_aggregate(EvalFrame& f, int code);   // SUM AVG MIN MAX NPV STDEV LOGSUM*
 int op_further(EvalFrame& f, int code);     // SQR, hyperbolic, logs, rounding, ERF ...
 int op_vector(EvalFrame& f, int code);      // VAND VOR VMULT SUMPROD SUMIF VLOOKUP
-int op_special(EvalFrame& f, int code);     // two/three-operand specials, POLYNOMIAL
+int op_multi_operand(EvalFrame& f, int code);     // two/three-operand functions, POLYNOMIAL
 int op_user(EvalFrame& f, int code);        // RAND, USER, USRCOD
 int op_distribution(EvalFrame& f, int code);  // distributions, queueing, financial
 int op_wrap(EvalFrame& f, int code);          // WRAP

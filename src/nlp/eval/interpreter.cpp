@@ -48,15 +48,15 @@ struct DispatchTable {
     put(1077, 1087, op_further);
     put(EP_INT, EP_INT, op_further);
     put(EP_PUSH_STR, EP_PUSH_SPAR, op_push);
-    put(EP_XEXPNAX, EP_XEXPNAX, op_special);
+    put(EP_XEXPNAX, EP_XEXPNAX, op_multi_operand);
     put(1161, 1166, op_further);
     put(EP_STDEV, EP_STDEV, op_aggregate);
-    put(EP_LMTD, EP_RLMTD, op_special);
+    put(EP_LMTD, EP_RLMTD, op_multi_operand);
     put(EP_LOGIT, EP_LOGIT, op_further);
-    put(EP_SIGNPOWER, EP_SIGNPOWER, op_special);
-    put(EP_ATAN2R, EP_EXPMODIV, op_special);
+    put(EP_SIGNPOWER, EP_SIGNPOWER, op_multi_operand);
+    put(EP_ATAN2R, EP_EXPMODIV, op_multi_operand);
     put(EP_LOGSUMEXP, EP_LOGSUMAEXP, op_aggregate);
-    put(EP_POWERUTILITY, EP_CENSOR, op_special);
+    put(EP_POWERUTILITY, EP_CENSOR, op_multi_operand);
     // structural operators and 1099 are never evaluated
     for (int c : {static_cast<int>(EP_LSQ), 1099, static_cast<int>(EP_POSD), static_cast<int>(EP_SETS),
                   static_cast<int>(EP_CARD), static_cast<int>(EP_ALLDIFF), static_cast<int>(EP_QUADPROD)})

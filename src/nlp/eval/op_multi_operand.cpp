@@ -1,4 +1,4 @@
-// Special functions of two and three operands (v exp(-u/v), the
+// Functions of two and three operands (v exp(-u/v), the
 // logarithmic mean temperature difference and its reciprocal, the signed
 // power, the power utility, x^a/(b - x), ln(a + b e^x), clamping), EXPMODIV
 // and POLYNOMIAL with its coefficients on the stack. Over variables every
@@ -235,7 +235,7 @@ int polynomial(EvalFrame& f) {
 
 }  // namespace
 
-int op_special(EvalFrame& f, int code) {
+int op_multi_operand(EvalFrame& f, int code) {
   switch (code) {
     case EP_XEXPNAX:
     case EP_LMTD:
